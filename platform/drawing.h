@@ -1,0 +1,77 @@
+// Drawing primitives over an opaque drawing context (HDC). The canvas, the
+// pictures and the Win32-style calls draw through these; the implementation
+// lives in platform/cairo, and a backend creates the contexts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/colors.h"
+#include "platform/strings.h"
+#include "platform/types.h"
+
+struct TDrawContext;
+using HDC = TDrawContext*;
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+constexpr auto fsBold = TFontStyle::fsBold;
+constexpr auto fsItalic = TFontStyle::fsItalic;
+constexpr auto fsUnderline = TFontStyle::fsUnderline;
+constexpr auto fsStrikeOut = TFontStyle::fsStrikeOut;
+
+using TFontCharset = std::uint8_t;
+constexpr TFontCharset DEFAULT_CHARSET = 1;
+constexpr TFontCharset GB2312_CHARSET = 134;
+
+// The attributes of a font, as plain data. Height below zero is a character
+// height in pixels; above zero a cell height.
+struct TFontData {
+  String Name = u"Tahoma";
+  int Height = -11;
+  TFontCharset Charset = DEFAULT_CHARSET;
+  TColor Color = clWindowText;
+  TFontStyles Style;
+  friend bool operator==(const TFontData&, const TFontData&) = default;
+};
+
+// An image in memory: premultiplied ARGB, 32 bits a pixel, rows top to bottom.
+struct TPixelBuffer {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+  std::uint32_t At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * Width + X]; }
+};
+
+// Text layout flags for DrawTextRect.
+constexpr unsigned DT_LEFT = 0x0000;
+constexpr unsigned DT_CENTER = 0x0001;
+constexpr unsigned DT_VCENTER = 0x0004;
+constexpr unsigned DT_SINGLELINE = 0x0020;
+constexpr unsigned DT_NOCLIP = 0x0100;
+constexpr unsigned DT_NOPREFIX = 0x0800;
+
+namespace draw {
+
+// A context that only measures; drawing on it is discarded. The caller frees it.
+HDC CreateMeasureContext();
+void FreeContext(HDC DC);
+
+void FillRect(HDC DC, const TRect& R, TColor Color);
+// A frame one pixel wide along the inside of R.
+void FrameRect(HDC DC, const TRect& R, TColor Color);
+// An outline of the given pen width inside R, and a fill when Fill is true.
+void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill, TColor FillColor);
+
+// Draws Image scaled into Dest. Alpha is blended over what lies beneath; when
+// KeyColor is not clNone, pixels of exactly that colour are left out.
+void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor = clNone);
+
+TSize TextExtent(const TFontData& Font, const String& Text);
+// One line of text with its top-left corner at (X, Y).
+void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text);
+// Text laid out in R by the DT_* flags; clipped to R unless DT_NOCLIP. Without
+// DT_NOPREFIX an ampersand underlines the next character, and "&&" shows one.
+void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags);
+
+}  // namespace draw
