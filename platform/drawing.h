@@ -57,6 +57,11 @@ namespace draw {
 HDC CreateMeasureContext();
 void FreeContext(HDC DC);
 
+// Narrows drawing to Clip (in the current coordinates) and moves the origin to
+// Origin, until the matching PopClip. Used to paint a child into its bounds.
+void PushClip(HDC DC, const TRect& Clip, TPoint Origin);
+void PopClip(HDC DC);
+
 void FillRect(HDC DC, const TRect& R, TColor Color);
 // A frame one pixel wide along the inside of R.
 void FrameRect(HDC DC, const TRect& R, TColor Color);

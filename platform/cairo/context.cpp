@@ -28,3 +28,16 @@ void FreeContext(HDC DC) {
 }
 
 }  // namespace draw
+
+namespace draw {
+
+void PushClip(HDC DC, const TRect& Clip, TPoint Origin) {
+  cairo_save(DC->Cr);
+  cairo_rectangle(DC->Cr, Clip.Left, Clip.Top, Clip.Width(), Clip.Height());
+  cairo_clip(DC->Cr);
+  cairo_translate(DC->Cr, Origin.X, Origin.Y);
+}
+
+void PopClip(HDC DC) { cairo_restore(DC->Cr); }
+
+}  // namespace draw
