@@ -1,0 +1,11 @@
+// The GTK 3 + WebKitGTK backend.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+// Opens the display and makes the backend; null when there is no display to
+// open (the caller reports it and exits). Takes GTK's own options out of the
+// command line.
+std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv);

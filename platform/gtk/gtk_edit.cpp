@@ -1,0 +1,306 @@
+#include "platform/gtk/gtk_edit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/gtk/gtk_context.h"
+#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/gtk_window.h"
+#include "platform/messages.h"
+
+namespace gtkbackend {
+
+namespace {
+
+// Windows reports keys that an input method takes for its composition as
+// VK_PROCESSKEY.
+constexpr Word VK_PROCESSKEY = 229;
+
+bool IsAllDigits(const gchar* Text, gint Length) {
+  const gint Bytes = Length < 0 ? static_cast<gint>(std::char_traits<char>::length(Text)) : Length;
+  return std::all_of(Text, Text + Bytes, [](char C) { return C >= '0' && C <= '9'; });
+}
+
+}  // namespace
+
+TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
+    : FHandle(Handle),
+      FFrame(gtk_event_box_new()),
+      FEntry(gtk_entry_new()),
+      FFrameCss(gtk_css_provider_new()),
+      FEntryCss(gtk_css_provider_new()),
+      FPlace(Parent, FFrame, FEntry) {
+  gtk_entry_set_has_frame(GTK_ENTRY(FEntry), FALSE);
+  gtk_entry_set_width_chars(GTK_ENTRY(FEntry), 1);
+  gtk_widget_set_hexpand(FEntry, TRUE);
+  gtk_widget_set_vexpand(FEntry, TRUE);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(FFrame), GTK_STYLE_PROVIDER(FFrameCss),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(FEntry), GTK_STYLE_PROVIDER(FEntryCss),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_widget_add_events(FFrame, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  gtk_container_add(GTK_CONTAINER(FFrame), FEntry);
+  gtk_widget_show(FEntry);
+  UpdateStyle();
+
+  FPlace.Connect(FFrame, "draw", G_CALLBACK(OnFrameDraw), this, true);
+  FPlace.Connect(FFrame, "enter-notify-event", G_CALLBACK(OnFrameCrossing), this);
+  FPlace.Connect(FFrame, "leave-notify-event", G_CALLBACK(OnFrameCrossing), this);
+  FPlace.Connect(FEntry, "key-press-event", G_CALLBACK(OnKey), this);
+  FPlace.Connect(FEntry, "key-release-event", G_CALLBACK(OnKey), this);
+  FPlace.Connect(FEntry, "event-after", G_CALLBACK(OnEventAfter), this);
+  FPlace.Connect(FEntry, "focus-in-event", G_CALLBACK(OnFocusChange), this);
+  FPlace.Connect(FEntry, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  FPlace.Connect(FEntry, "changed", G_CALLBACK(OnChanged), this);
+  FPlace.Connect(FEntry, "insert-text", G_CALLBACK(OnInsertText), this);
+  FPlace.Connect(FEntry, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+}
+
+TGtkEdit::~TGtkEdit() {
+  FPlace.Detach();
+  g_object_unref(FFrameCss);
+  g_object_unref(FEntryCss);
+}
+
+void TGtkEdit::SetFrameInsets(const TRect& Insets) {
+  gtk_widget_set_margin_start(FEntry, std::max(0, Insets.Left));
+  gtk_widget_set_margin_top(FEntry, std::max(0, Insets.Top));
+  gtk_widget_set_margin_end(FEntry, std::max(0, Insets.Right));
+  gtk_widget_set_margin_bottom(FEntry, std::max(0, Insets.Bottom));
+}
+
+String TGtkEdit::GetText() const { return FromUtf8(gtk_entry_get_text(GTK_ENTRY(FEntry))); }
+
+void TGtkEdit::SetText(const String& Text) {
+  // Text set by the program is not the user's edit, and is not filtered.
+  FSettingText = true;
+  gtk_entry_set_text(GTK_ENTRY(FEntry), ToUtf8(Text).c_str());
+  FSettingText = false;
+  gtk_editable_select_region(GTK_EDITABLE(FEntry), 0, 0);
+}
+
+backend::TSelection TGtkEdit::GetSelection() const {
+  const std::string Text = gtk_entry_get_text(GTK_ENTRY(FEntry));
+  gint Start = 0;
+  gint End = 0;
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(FEntry), &Start, &End))
+    Start = End = gtk_editable_get_position(GTK_EDITABLE(FEntry));
+  const int StartUnits = Utf16Offset(Text, Start);
+  return backend::TSelection{StartUnits, Utf16Offset(Text, End) - StartUnits};
+}
+
+void TGtkEdit::SetSelection(backend::TSelection Selection) {
+  const std::string Text = gtk_entry_get_text(GTK_ENTRY(FEntry));
+  const int Start = std::max(0, Selection.Start);
+  const int End = std::max(0, Start + Selection.Length);
+  gtk_editable_select_region(GTK_EDITABLE(FEntry), CharOffset(Text, Start), CharOffset(Text, End));
+}
+
+void TGtkEdit::SetFont(const TFontData& Font) {
+  FFont = Font;
+  UpdateStyle();
+}
+
+void TGtkEdit::SetPasswordChar(char16_t PasswordChar) {
+  gtk_entry_set_visibility(GTK_ENTRY(FEntry), PasswordChar == 0);
+  if (PasswordChar) gtk_entry_set_invisible_char(GTK_ENTRY(FEntry), PasswordChar);
+}
+
+void TGtkEdit::SetNumberOnly(bool NumberOnly) {
+  FNumberOnly = NumberOnly;
+  gtk_entry_set_input_purpose(GTK_ENTRY(FEntry), NumberOnly ? GTK_INPUT_PURPOSE_DIGITS : GTK_INPUT_PURPOSE_FREE_FORM);
+}
+
+void TGtkEdit::SetReadOnly(bool ReadOnly) { gtk_editable_set_editable(GTK_EDITABLE(FEntry), !ReadOnly); }
+
+void TGtkEdit::SetMaxLength(int MaxLength) {
+  gtk_entry_set_max_length(GTK_ENTRY(FEntry), std::clamp(MaxLength, 0, 65535));
+}
+
+void TGtkEdit::SetColor(TColor Color) {
+  FColor = Color;
+  UpdateStyle();
+}
+
+void TGtkEdit::Focus() { gtk_entry_grab_focus_without_selecting(GTK_ENTRY(FEntry)); }
+
+bool TGtkEdit::HasFocus() const { return gtk_widget_has_focus(FEntry); }
+
+HDC TGtkEdit::GetWindowDC() {
+  if (FFrameCr) return draw::WrapCairo(FFrameCr);
+  // Outside a paint there is nothing to draw on: what is drawn is discarded,
+  // and the frame paints itself again shortly.
+  gtk_widget_queue_draw(FFrame);
+  return draw::CreateMeasureContext();
+}
+
+void TGtkEdit::ReleaseDC(HDC DC) { draw::FreeContext(DC); }
+
+void TGtkEdit::InvalidateFrame() { gtk_widget_queue_draw(FFrame); }
+
+void TGtkEdit::UpdateStyle() {
+  const std::string Background = CssColor(FColor);
+  const std::string FrameCss = "* { background-color: " + Background + "; background-image: none; }";
+  const std::string EntryCss =
+      "entry { border: none; border-radius: 0; box-shadow: none; outline: none; margin: 0;"
+      " padding: 0 1px; min-height: 0; min-width: 0; background-image: none;"
+      " background-color: " + Background + "; caret-color: " + CssColor(FFont.Color) + "; " + CssFont(FFont) +
+      " }\n"
+      "entry:disabled { color: " + CssColor(clGrayText) + "; background-color: " + CssColor(clBtnFace) + "; }\n";
+  gtk_css_provider_load_from_data(FFrameCss, FrameCss.c_str(), -1, nullptr);
+  gtk_css_provider_load_from_data(FEntryCss, EntryCss.c_str(), -1, nullptr);
+
+  PangoAttrList* Attributes = pango_attr_list_new();
+  if (FFont.Style.Contains(fsUnderline)) pango_attr_list_insert(Attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (FFont.Style.Contains(fsStrikeOut)) pango_attr_list_insert(Attributes, pango_attr_strikethrough_new(TRUE));
+  gtk_entry_set_attributes(GTK_ENTRY(FEntry), Attributes);
+  pango_attr_list_unref(Attributes);
+}
+
+inbound::MouseInput TGtkEdit::MouseAt(double RootX, double RootY, guint State, guint32 Time) const {
+  // Client coordinates of an edit start inside its frame, where the entry is.
+  gint OriginX = 0;
+  gint OriginY = 0;
+  if (GdkWindow* Window = gtk_widget_get_window(FEntry)) gdk_window_get_origin(Window, &OriginX, &OriginY);
+  GtkAllocation Entry;
+  gtk_widget_get_allocation(FEntry, &Entry);
+  inbound::MouseInput Input;
+  Input.Screen = Point(static_cast<int>(std::floor(RootX)), static_cast<int>(std::floor(RootY)));
+  Input.Client = Point(Input.Screen.X - OriginX - Entry.x, Input.Screen.Y - OriginY - Entry.y);
+  Input.Shift = ShiftState(State);
+  Input.Time = Time;
+  return Input;
+}
+
+gboolean TGtkEdit::OnFrameDraw(GtkWidget* Widget, cairo_t* Cr, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit frame paint", [&] {
+    const TRect Whole = Rect(0, 0, gtk_widget_get_allocated_width(Widget), gtk_widget_get_allocated_height(Widget));
+    const std::weak_ptr<bool> Alive = E->FAlive;
+    E->FFrameCr = Cr;
+    struct TEndPaint {
+      TGtkEdit* Edit;
+      const std::weak_ptr<bool>& Alive;
+      ~TEndPaint() {
+        if (!Alive.expired()) Edit->FFrameCr = nullptr;
+      }
+    } EndPaint{E, Alive};
+    const TContextHolder DC(draw::WrapCairo(Cr));
+    inbound::Expose(E->FHandle, DC.get(), Whole);
+  });
+  return FALSE;
+}
+
+gboolean TGtkEdit::OnFrameCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit crossing", [&] {
+    // Moving between the frame and its own entry is not leaving the edit.
+    if (Event->detail == GDK_NOTIFY_INFERIOR) return;
+    inbound::MouseInput Input = E->MouseAt(Event->x_root, Event->y_root, Event->state, Event->time);
+    Input.Action = Event->type == GDK_ENTER_NOTIFY ? inbound::MouseAction::Enter : inbound::MouseAction::Leave;
+    inbound::Mouse(E->FHandle, Input);
+  });
+  return FALSE;
+}
+
+gboolean TGtkEdit::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  return Guarded<gboolean>("edit key", FALSE, [&]() -> gboolean {
+    if (Event->type == GDK_KEY_PRESS) return E->KeyPressed(Event);
+    inbound::KeyInput Input;
+    Input.Action = inbound::KeyAction::Up;
+    Input.Key = VirtualKey(Event);
+    Input.Shift = KeyShiftState(Event);
+    return inbound::Key(E->FHandle, Input) ? TRUE : FALSE;
+  });
+}
+
+gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
+  const std::weak_ptr<bool> Alive = FAlive;
+  const HWND Handle = FHandle;
+  inbound::KeyInput Down;
+  Down.Action = inbound::KeyAction::Down;
+  Down.Shift = KeyShiftState(Event);
+  if (FComposing) {
+    // The input method owns the key while it composes.
+    Down.Key = VK_PROCESSKEY;
+    inbound::Key(Handle, Down);
+    return FALSE;
+  }
+  Down.Key = VirtualKey(Event);
+  if (inbound::Key(Handle, Down)) return TRUE;
+  if (Alive.expired()) return TRUE;
+  if (Down.Key == VK_TAB && !(Event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
+    FPlace.FocusNext(!(Event->state & GDK_SHIFT_MASK));
+    return TRUE;
+  }
+  for (char16_t Char : KeyChars(Event)) {
+    inbound::KeyInput Press;
+    Press.Action = inbound::KeyAction::Press;
+    Press.Char = Char;
+    Press.Shift = Down.Shift;
+    if (inbound::Key(Handle, Press) || Alive.expired()) return TRUE;
+  }
+  return FALSE;
+}
+
+void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit mouse", [&] {
+    // The entry has acted on the event (caret, selection, focus) before the
+    // control hears of it, as a native edit does before its owner.
+    inbound::MouseInput Input;
+    switch (Event->type) {
+      case GDK_BUTTON_PRESS:
+      case GDK_2BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE: {
+        const GdkEventButton& B = Event->button;
+        if (IsSecondPressOfDoubleClick(&B)) return;
+        Input = E->MouseAt(B.x_root, B.y_root, B.state, B.time);
+        Input.Button = MouseButton(B.button);
+        Input.Action = B.type == GDK_BUTTON_PRESS     ? inbound::MouseAction::Down
+                       : B.type == GDK_2BUTTON_PRESS ? inbound::MouseAction::DoubleClick
+                                                     : inbound::MouseAction::Up;
+        break;
+      }
+      case GDK_MOTION_NOTIFY: {
+        const GdkEventMotion& M = Event->motion;
+        Input = E->MouseAt(M.x_root, M.y_root, M.state, M.time);
+        Input.Action = inbound::MouseAction::Move;
+        break;
+      }
+      default:
+        return;
+    }
+    inbound::Mouse(E->FHandle, Input);
+  });
+}
+
+gboolean TGtkEdit::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit focus", [&] { inbound::Focus(E->FHandle, Event->in != 0); });
+  return FALSE;
+}
+
+void TGtkEdit::OnChanged(GtkEditable*, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit text", [&] {
+    if (!E->FSettingText) inbound::TextChanged(E->FHandle);
+  });
+}
+
+void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gint*, gpointer Self) {
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit insert", [&] {
+    if (E->FNumberOnly && !E->FSettingText && !IsAllDigits(Text, Length))
+      g_signal_stop_emission_by_name(Editable, "insert-text");
+  });
+}
+
+void TGtkEdit::OnPreeditChanged(GtkEntry*, gchar* Preedit, gpointer Self) {
+  static_cast<TGtkEdit*>(Self)->FComposing = Preedit && *Preedit;
+}
+
+}  // namespace gtkbackend

@@ -1,0 +1,66 @@
+#include "platform/gtk/gtk_webview.h"
+
+#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/gtk_window.h"
+#include "platform/inbound.h"
+
+namespace gtkbackend {
+
+TWebEngine::~TWebEngine() {
+  if (FSpare) {
+    gtk_widget_destroy(FSpare);
+    g_object_unref(FSpare);
+  }
+  if (FContext) g_object_unref(FContext);
+}
+
+WebKitWebContext* TWebEngine::Context() {
+  if (!FContext) FContext = webkit_web_context_new_ephemeral();
+  return FContext;
+}
+
+GtkWidget* TWebEngine::NewView() {
+  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), nullptr));
+}
+
+void TWebEngine::Prepare() {
+  if (FSpare) return;
+  FSpare = GTK_WIDGET(g_object_ref_sink(NewView()));
+  // An empty document makes WebKit start the web process now; the view is
+  // never shown until a control takes it.
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(FSpare), "", nullptr);
+}
+
+GtkWidget* TWebEngine::TakeView() {
+  if (!FSpare) return NewView();
+  GtkWidget* View = FSpare;
+  FSpare = nullptr;
+  // Hand the reference back as a floating one, as a new widget would be.
+  g_object_force_floating(G_OBJECT(View));
+  return View;
+}
+
+TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View)
+    : FHandle(Handle), FView(View), FPlace(Parent, View, View) {
+  SetBackgroundColor(Parent.BackgroundColor());
+  FPlace.Connect(FView, "focus-in-event", G_CALLBACK(OnFocusChange), this);
+  FPlace.Connect(FView, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+}
+
+TGtkWebView::~TGtkWebView() { FPlace.Detach(); }
+
+void TGtkWebView::SetBackgroundColor(TColor Color) {
+  const GdkRGBA Rgba = ToRgba(Color);
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(FView), &Rgba);
+}
+
+void TGtkWebView::LoadUri(const String& Uri) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(FView), ToUtf8(Uri).c_str()); }
+
+gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
+  auto* W = static_cast<TGtkWebView*>(Self);
+  Guarded("web view focus", [&] { inbound::Focus(W->FHandle, Event->in != 0); });
+  return FALSE;
+}
+
+}  // namespace gtkbackend

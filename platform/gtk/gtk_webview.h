@@ -1,0 +1,60 @@
+// The web view: a WebKitWebView made on first need, on one ephemeral web
+// context for the whole run, so that the tool writes no files.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "platform/backend.h"
+#include "platform/gtk/gtk_child.h"
+
+namespace gtkbackend {
+
+class TGtkWindow;
+
+// The web engine of the run: its context, and a view made ahead of time so
+// that the first page does not wait for the web process to start.
+class TWebEngine {
+ public:
+  TWebEngine() = default;
+  ~TWebEngine();
+  TWebEngine(const TWebEngine&) = delete;
+  TWebEngine& operator=(const TWebEngine&) = delete;
+
+  // Makes the spare view and starts its web process; does nothing once done.
+  void Prepare();
+  // A view for a control, owned by the caller (a floating reference): the
+  // spare one when there is one, else a new one.
+  GtkWidget* TakeView();
+
+ private:
+  WebKitWebContext* Context();
+  GtkWidget* NewView();
+
+  WebKitWebContext* FContext = nullptr;
+  GtkWidget* FSpare = nullptr;
+};
+
+class TGtkWebView final : public backend::NativeWebView {
+ public:
+  // View is a floating reference from TWebEngine::TakeView.
+  TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View);
+  ~TGtkWebView() override;
+
+  void SetBounds(const TRect& ParentBounds) override { FPlace.SetBounds(ParentBounds); }
+  void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
+  void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
+  void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
+  void BringToFront() override { FPlace.BringToFront(); }
+
+  void SetBackgroundColor(TColor Color) override;
+  void LoadUri(const String& Uri) override;
+
+ private:
+  static gboolean OnFocusChange(GtkWidget* Widget, GdkEventFocus* Event, gpointer Self);
+
+  HWND FHandle;
+  GtkWidget* FView;
+  TChildPlacement FPlace;
+};
+
+}  // namespace gtkbackend
