@@ -230,8 +230,8 @@ bool TControl::Showing() const {
   return true;
 }
 
-void TControl::SetText(const String& Value) {
-  if (GetText() == Value) return;
+void TControl::SetWindowText(const String& Value) {
+  if (GetWindowText() == Value) return;
   FText = Value;
   Perform(CM_TEXTCHANGED, 0, 0);
 }
@@ -544,7 +544,7 @@ void TWinControl::CreateHandle() {
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
-  Params.Caption = GetText();
+  Params.Caption = GetWindowText();
   Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
   if (Visible()) Params.Style |= WS_VISIBLE;
   if (FTabStop) Params.Style |= WS_TABSTOP;

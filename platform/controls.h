@@ -132,10 +132,10 @@ class TControl : public TComponent {
   // Visible here and in every parent.
   bool Showing() const;
 
-  String Caption() const { return GetText(); }
-  void SetCaption(const String& Value) { SetText(Value); }
-  virtual String GetText() const { return FText; }
-  virtual void SetText(const String& Value);
+  String Caption() const { return GetWindowText(); }
+  void SetCaption(const String& Value) { SetWindowText(Value); }
+  virtual String GetWindowText() const { return FText; }
+  virtual void SetWindowText(const String& Value);
 
   TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }

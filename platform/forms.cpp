@@ -130,7 +130,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
   FNativeWindow = backend::Current().CreateWindow(FHandle);
-  FNativeWindow->SetTitle(GetText());
+  FNativeWindow->SetTitle(GetWindowText());
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
   FNativeWindow->SetBounds(BoundsRect());
   if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
@@ -241,7 +241,7 @@ void TCustomForm::WndProc(TMessage& Message) {
       }
       return;
     case CM_TEXTCHANGED:
-      if (FNativeWindow) FNativeWindow->SetTitle(GetText());
+      if (FNativeWindow) FNativeWindow->SetTitle(GetWindowText());
       break;
     case CM_COLORCHANGED:
       if (FNativeWindow) FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));

@@ -80,10 +80,10 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomEdit::~TCustomEdit() { DestroyWnd(); }
 
-String TCustomEdit::GetText() const { return FNative ? FNative->GetText() : FText; }
+String TCustomEdit::GetWindowText() const { return FNative ? FNative->GetText() : FText; }
 
-void TCustomEdit::SetText(const String& Value) {
-  if (GetText() == Value) return;
+void TCustomEdit::SetWindowText(const String& Value) {
+  if (GetWindowText() == Value) return;
   FText = Value;
   FSelection = backend::TSelection{static_cast<int>(Value.size()), 0};
   if (FNative) {
@@ -118,7 +118,7 @@ backend::TSelection TCustomEdit::Selection() const {
 }
 
 void TCustomEdit::SetSelection(backend::TSelection Value) {
-  int Length = static_cast<int>(GetText().size());
+  int Length = static_cast<int>(GetWindowText().size());
   Value.Start = std::clamp(Value.Start, 0, Length);
   Value.Length = std::clamp(Value.Length, -Value.Start, Length - Value.Start);
   if (Value.Length < 0) {
@@ -136,21 +136,21 @@ void TCustomEdit::SetSelLength(int Value) { SetSelection(backend::TSelection{Sel
 
 String TCustomEdit::SelText() const {
   backend::TSelection S = Selection();
-  String Text = GetText();
+  String Text = GetWindowText();
   if (S.Start >= static_cast<int>(Text.size())) return String();
   return Text.substr(S.Start, S.Length);
 }
 
 void TCustomEdit::SetSelText(const String& Value) {
   backend::TSelection S = Selection();
-  String Text = GetText();
+  String Text = GetWindowText();
   S.Start = std::min(S.Start, static_cast<int>(Text.size()));
   Text.replace(S.Start, S.Length, Value);
-  SetText(Text);
+  SetWindowText(Text);
   SetSelection(backend::TSelection{S.Start + static_cast<int>(Value.size()), 0});
 }
 
-void TCustomEdit::SelectAll() { SetSelection(backend::TSelection{0, static_cast<int>(GetText().size())}); }
+void TCustomEdit::SelectAll() { SetSelection(backend::TSelection{0, static_cast<int>(GetWindowText().size())}); }
 
 void TCustomEdit::SetMaxLength(int Value) {
   FMaxLength = Value;

@@ -35,9 +35,11 @@ class TCustomEdit : public TWinControl {
   explicit TCustomEdit(TComponent* AOwner);
   ~TCustomEdit() override;
 
-  String GetText() const override;
-  void SetText(const String& Value) override;
-  String Text() const { return GetText(); }
+  // The window text: what the native edit holds and draws.
+  String GetWindowText() const override;
+  void SetWindowText(const String& Value) override;
+  String Text() const { return GetWindowText(); }
+  void SetText(const String& Value) { SetWindowText(Value); }
 
   char16_t PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(char16_t Value);
