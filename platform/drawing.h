@@ -55,6 +55,10 @@ namespace draw {
 
 // A context that only measures; drawing on it is discarded. The caller frees it.
 HDC CreateMeasureContext();
+// A context drawing straight into Target's pixels, so that tests and the
+// in-memory backend can read back what was drawn. Target must keep its size
+// and storage until FreeContext, which flushes.
+HDC CreateBufferContext(TPixelBuffer& Target);
 void FreeContext(HDC DC);
 
 // Narrows drawing to Clip (in the current coordinates) and moves the origin to
@@ -68,15 +72,24 @@ void FrameRect(HDC DC, const TRect& R, TColor Color);
 // An outline of the given pen width inside R, and a fill when Fill is true.
 void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill, TColor FillColor);
 
+// A copy of Image with every opaque pixel of exactly KeyColor made fully
+// transparent, for colour-keyed drawing of bitmaps.
+TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor);
+
 // Draws Image scaled into Dest. Alpha is blended over what lies beneath; when
 // KeyColor is not clNone, pixels of exactly that colour are left out.
 void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor = clNone);
 
+// Width and height of one line of text; every character counts, ampersands
+// included. Empty text is 0 wide and one line high.
 TSize TextExtent(const TFontData& Font, const String& Text);
-// One line of text with its top-left corner at (X, Y).
-void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text);
+// One line of text with its top-left corner at (X, Y). A Background other than
+// clNone fills the text's cell first, as an opaque background mode does.
+void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text,
+             TColor Background = clNone);
 // Text laid out in R by the DT_* flags; clipped to R unless DT_NOCLIP. Without
 // DT_NOPREFIX an ampersand underlines the next character, and "&&" shows one.
-void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags);
+void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags,
+                  TColor Background = clNone);
 
 }  // namespace draw
