@@ -79,6 +79,9 @@ TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor);
 // Draws Image scaled into Dest. Alpha is blended over what lies beneath; when
 // KeyColor is not clNone, pixels of exactly that colour are left out.
 void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor = clNone);
+// Image scaled to Width x Height exactly as DrawImage would scale it, so that
+// a picture drawn at one size again and again is scaled only once.
+TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height);
 
 // Width and height of one line of text; every character counts, ampersands
 // included. Empty text is 0 wide and one line high.

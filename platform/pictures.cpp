@@ -14,6 +14,9 @@ constexpr int MaxDimension = 32767;
 
 constexpr std::uint32_t OpaqueBlack = 0xFF000000u;
 
+// Beyond this many pixels a scaled copy costs more memory than it saves time.
+constexpr long long MaxScaledCopy = 4 << 20;
+
 std::uint32_t OpaquePixel(TColor Color) {
   const TColor C = ColorToRGB(Color);
   return OpaqueBlack | (static_cast<std::uint32_t>(GetRValue(C)) << 16) |
@@ -105,7 +108,26 @@ void TGraphic::SetTransparent(bool Value) {
   if (Different) Changed();
 }
 
-void TGraphic::Changed() { FOnChange(this); }
+void TGraphic::Changed() {
+  FScaled = TPixelBuffer{};
+  FScaledFrom = nullptr;
+  FOnChange(this);
+}
+
+void TGraphic::DrawPixels(TCanvas* ACanvas, const TRect& Rect, const TPixelBuffer& Source) {
+  HDC DC = ACanvas->Handle();
+  const long long Area = static_cast<long long>(Rect.Width()) * Rect.Height();
+  if ((Rect.Width() == Source.Width && Rect.Height() == Source.Height) || Area <= 0 ||
+      Area > MaxScaledCopy) {
+    draw::DrawImage(DC, Rect, Source);
+    return;
+  }
+  if (FScaledFrom != &Source || FScaled.Width != Rect.Width() || FScaled.Height != Rect.Height()) {
+    FScaled = draw::ScaleImage(Source, Rect.Width(), Rect.Height());
+    FScaledFrom = &Source;
+  }
+  draw::DrawImage(DC, Rect, FScaled);
+}
 
 // TBitmap
 
@@ -206,14 +228,14 @@ void TBitmap::Changed() {
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   const TColor Key = Transparent() ? TransparentColor() : clNone;
   if (Key == clNone) {
-    draw::DrawImage(ACanvas->Handle(), Rect, FImage);
+    DrawPixels(ACanvas, Rect, FImage);
     return;
   }
   if (FKeyedColor != Key) {
     FKeyed = draw::KeyedCopy(FImage, Key);
     FKeyedColor = Key;
   }
-  draw::DrawImage(ACanvas->Handle(), Rect, FKeyed);
+  DrawPixels(ACanvas, Rect, FKeyed);
 }
 
 // TPicture

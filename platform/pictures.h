@@ -27,6 +27,11 @@ class EInvalidGraphic : public Exception {
 // An image that a canvas can draw, at its natural size or scaled.
 class TGraphic : public TPersistent {
  public:
+  TGraphic() = default;
+  // Graphics are copied with NewGraphic and Assign, which know the class.
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+
   virtual int Width() const { return Image().Width; }
   virtual int Height() const { return Image().Height; }
   virtual bool Empty() const { return Width() <= 0 || Height() <= 0; }
@@ -57,10 +62,16 @@ class TGraphic : public TPersistent {
   // The Transparent setting as last written, whatever the content says.
   bool TransparentSetting() const { return FTransparent; }
   void StoreTransparent(bool Value) { FTransparent = Value; }
+  // Draws Source (this graphic's pixels as they are to be shown) into Rect,
+  // keeping the scaled copy for the next draw at the same size: a stretched
+  // bar is then scaled once, not on every paint.
+  void DrawPixels(TCanvas* ACanvas, const TRect& Rect, const TPixelBuffer& Source);
 
  private:
   bool FTransparent = false;
   TNotifyEvent FOnChange;
+  TPixelBuffer FScaled;
+  const TPixelBuffer* FScaledFrom = nullptr;
 };
 
 enum TTransparentMode { tmAuto, tmFixed };

@@ -98,6 +98,4 @@ void TPngImage::LoadFromMemory(std::span<const std::uint8_t> Data) {
 
 std::unique_ptr<TGraphic> TPngImage::NewGraphic() const { return std::make_unique<TPngImage>(); }
 
-void TPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  draw::DrawImage(ACanvas->Handle(), Rect, FImage);
-}
+void TPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) { DrawPixels(ACanvas, Rect, FImage); }

@@ -100,14 +100,11 @@ TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor) {
   return Keyed;
 }
 
-void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor) {
-  if (!DC || Dest.IsEmpty() || Image.Width <= 0 || Image.Height <= 0) return;
-  if (Image.Pixels.size() < static_cast<size_t>(Image.Width) * Image.Height) return;
-  if (KeyColor != clNone) {
-    DrawImage(DC, Dest, KeyedCopy(Image, KeyColor), clNone);
-    return;
-  }
-  cairo_t* Cr = DC->Cr;
+namespace {
+
+// Paints Image scaled into Dest with Operator.
+void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image,
+                 cairo_operator_t Operator) {
   cairo_surface_t* Surface = WrapPixels(Image);
   const double SX = static_cast<double>(Dest.Width()) / Image.Width;
   const double SY = static_cast<double>(Dest.Height()) / Image.Height;
@@ -125,10 +122,38 @@ void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyC
   cairo_pattern_set_filter(Pattern,
                            SX < 1.0 || SY < 1.0 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(Pattern, CAIRO_EXTEND_PAD);
-  cairo_set_operator(Cr, CAIRO_OPERATOR_OVER);
+  cairo_set_operator(Cr, Operator);
   cairo_paint(Cr);
   cairo_restore(Cr);
   cairo_surface_destroy(Surface);
+}
+
+bool Drawable(const TPixelBuffer& Image) {
+  return Image.Width > 0 && Image.Height > 0 &&
+         Image.Pixels.size() >= static_cast<size_t>(Image.Width) * Image.Height;
+}
+
+}  // namespace
+
+void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor) {
+  if (!DC || Dest.IsEmpty() || !Drawable(Image)) return;
+  if (KeyColor != clNone) {
+    DrawImage(DC, Dest, KeyedCopy(Image, KeyColor), clNone);
+    return;
+  }
+  PaintScaled(DC->Cr, Dest, Image, CAIRO_OPERATOR_OVER);
+}
+
+TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height) {
+  TPixelBuffer Scaled;
+  Scaled.Width = std::max(Width, 0);
+  Scaled.Height = std::max(Height, 0);
+  Scaled.Pixels.assign(static_cast<size_t>(Scaled.Width) * Scaled.Height, 0);
+  if (Scaled.Pixels.empty() || !Drawable(Image)) return Scaled;
+  HDC DC = CreateBufferContext(Scaled);
+  PaintScaled(DC->Cr, TRect{0, 0, Scaled.Width, Scaled.Height}, Image, CAIRO_OPERATOR_SOURCE);
+  FreeContext(DC);
+  return Scaled;
 }
 
 }  // namespace draw

@@ -209,6 +209,40 @@ TEST_F(BufferCanvas, ShrinkingKeepsAOnePixelStroke) {
   EXPECT_EQ(At(50, 9), Opaque(clBlack));
 }
 
+TEST_F(BufferCanvas, RepeatedStretchDrawsMatchADirectScaleAndFollowChanges) {
+  // A bar squeezed the way the title bar is, drawn twice at the same size
+  // (the second time from the kept scaled copy), against cairo drawing it
+  // straight; then a change of the bitmap must show at the next draw.
+  TBitmap Bar;
+  Bar.SetSize(40, 8);
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 40; ++X)
+      Bar.SetPixel(X, Y, X == 39 || Y == 7 ? RGB(0, 156, 205) : RGB(0, 166, 218));
+  const TRect Squeezed{1, 1, 30, 7};
+  TPixelBuffer Direct{32, 8, std::vector<std::uint32_t>(32 * 8, Opaque(clWhite))};
+  HDC DirectDC = draw::CreateBufferContext(Direct);
+  draw::DrawImage(DirectDC, Squeezed, Bar.Image());
+  draw::FreeContext(DirectDC);
+
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    Start(32, 8, clWhite);
+    Canvas.StretchDraw(Squeezed, &Bar);
+    Finish();
+    for (int Y = 0; Y < 8; ++Y)
+      for (int X = 0; X < 32; ++X)
+        for (int Shift = 0; Shift < 32; Shift += 8)
+          ASSERT_NEAR(Channel(At(X, Y), Shift), Channel(Direct.At(X, Y), Shift), 1)
+              << "pass " << Pass << " at " << X << "," << Y;
+  }
+
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 40; ++X) Bar.SetPixel(X, Y, clRed);
+  Start(32, 8, clWhite);
+  Canvas.StretchDraw(Squeezed, &Bar);
+  Finish();
+  EXPECT_EQ(At(15, 3), Opaque(clRed));
+}
+
 TEST_F(BufferCanvas, ColourKeyedBitmapLeavesTheBackground) {
   Start(3, 1, RGB(0, 255, 0));
   TBitmap Bitmap;
