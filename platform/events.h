@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/types.h"
@@ -19,8 +20,11 @@ class TMethod<void(Args...)> {
  public:
   TMethod() = default;
 
-  template <typename C>
-  TMethod(C* Object, void (C::*Method)(Args...)) : FData(Object) {
+  // Object may be of a class derived from the method's; the closure keeps the
+  // object as the method's class sees it.
+  template <typename O, typename C>
+  TMethod(O* Object, void (C::*Method)(Args...)) : FData(static_cast<C*>(Object)) {
+    static_assert(std::is_base_of_v<C, O>, "the object must have the method");
     static_assert(sizeof(Method) <= sizeof(FCode), "method pointer too large");
     std::memcpy(FCode.data(), &Method, sizeof(Method));
     FInvoke = &Invoke<C>;

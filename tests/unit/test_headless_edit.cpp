@@ -1,0 +1,110 @@
+// The headless edit behaves like a native single-line edit, with the key
+// handlers in between.
+#include <gtest/gtest.h>
+
+#include "platform/stdctrls.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class EditTest : public PlatformTest {
+ protected:
+  EditTest() {
+    Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    ShowForm();
+    Native = Backend.EditOf(Edit->Handle());
+  }
+
+ public:
+  void ConsumeKey(TObject*, Word& Key, TShiftState) {
+    if (Key == ConsumedKey) Key = 0;
+  }
+  void ConsumeChar(TObject*, char16_t& Key) {
+    Chars.push_back(Key);
+    if (Key == ConsumedChar) Key = 0;
+  }
+  void Changed(TObject*) { ++Changes; }
+
+ protected:
+
+  TEdit* Edit = nullptr;
+  headless::Edit* Native = nullptr;
+  Word ConsumedKey = 0;
+  char16_t ConsumedChar = 0;
+  String Chars;
+  int Changes = 0;
+};
+
+}  // namespace
+
+TEST_F(EditTest, TypingEditingAndSelectionCountUtf16Units) {
+  Native->Type(u"red shoes");
+  EXPECT_EQ(Edit->Text(), u"red shoes");
+  Native->PressKey(VK_HOME);
+  Native->PressKey(VK_RIGHT, 0, {ssShift});
+  Native->PressKey(VK_RIGHT, 0, {ssShift});
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelText(), u"re");
+  Native->PressKey(VK_DELETE);
+  EXPECT_EQ(Edit->Text(), u"d shoes");
+  Native->PressKey(VK_END);
+  Native->PressKey(VK_BACK, 8);
+  EXPECT_EQ(Edit->Text(), u"d shoe");
+  Edit->SetText(u"a\U0001F600b");
+  EXPECT_EQ(Edit->Text().size(), 4u);
+  Edit->SetSelStart(1);
+  Edit->SetSelLength(2);
+  EXPECT_EQ(Edit->SelText(), u"\U0001F600");
+}
+
+TEST_F(EditTest, ConsumedKeysAreNotActedOnButTheCharacterStillFollows) {
+  Edit->OnKeyDown = TKeyEvent(this, &EditTest::ConsumeKey);
+  Edit->OnKeyPress = TKeyPressEvent(this, &EditTest::ConsumeChar);
+  Native->Type(u"abc");
+  ConsumedKey = VK_BACK;
+  Native->PressKey(VK_BACK, 8);
+  EXPECT_EQ(Edit->Text(), u"ab") << "the key-down handler consumed Backspace, not its character";
+  EXPECT_EQ(Chars.back(), u'\b');
+  ConsumedChar = u'\b';
+  Native->PressKey(VK_BACK, 8);
+  EXPECT_EQ(Edit->Text(), u"ab");
+  ConsumedKey = VK_DELETE;
+  Native->PressKey(VK_HOME);
+  Native->PressKey(VK_DELETE);
+  EXPECT_EQ(Edit->Text(), u"ab");
+  ConsumedChar = u'x';
+  Native->Type(u"xy");
+  EXPECT_EQ(Edit->Text(), u"yab");
+}
+
+TEST_F(EditTest, DigitsOnlyMaxLengthAndChangeEvents) {
+  Edit->OnChange = TNotifyEvent(this, &EditTest::Changed);
+  Native->NumberOnly = true;
+  Native->Type(u"1a2");
+  EXPECT_EQ(Edit->Text(), u"12");
+  EXPECT_EQ(Changes, 2);
+  Edit->SetText(u"12");
+  EXPECT_EQ(Changes, 2) << "writing the same text is no change";
+  Edit->SetText(u"");
+  EXPECT_EQ(Changes, 3);
+  Native->NumberOnly = false;
+  Edit->SetMaxLength(3);
+  Native->Type(u"abcd");
+  EXPECT_EQ(Edit->Text(), u"abc");
+}
+
+TEST_F(EditTest, TextAndPasswordSurviveWithoutANativeEdit) {
+  auto* Loose = new TEdit(Form);
+  Loose->SetText(u"kept");
+  Loose->SetPasswordChar(u'*');
+  Loose->SetSelStart(1);
+  Loose->SetSelLength(2);
+  EXPECT_EQ(Loose->SelText(), u"ep");
+  Loose->SetParent(Form);
+  headless::Edit* Made = Backend.EditOf(Loose->Handle());
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->Text, u"kept");
+  EXPECT_EQ(Made->PasswordChar, u'*');
+  EXPECT_EQ(Loose->SelText(), u"ep");
+}
