@@ -1,0 +1,18 @@
+#include "app/icons.h"
+
+#include "app/resources.h"
+#include "platform/pngimage.h"
+
+std::vector<TPixelBuffer> ProgramIcons() {
+  std::vector<TPixelBuffer> Icons;
+  for (const char* Name : {"icons/torvane-96.png", "icons/torvane-72.png", "icons/torvane-64.png",
+                           "icons/torvane-48.png", "icons/torvane-32.png", "icons/torvane-24.png",
+                           "icons/torvane-16.png"}) {
+    std::span<const std::uint8_t> Data = FindResource(Name);
+    if (Data.empty()) continue;
+    TPngImage Image;
+    Image.LoadFromMemory(Data);
+    Icons.push_back(Image.Image());
+  }
+  return Icons;
+}

@@ -1,0 +1,31 @@
+// Torvane: start-up. Opens the display, builds the main window and runs the
+// message loop until the window is closed.
+#include <cstdio>
+
+#include "app/icons.h"
+#include "app/uFmNoBorderCustom.h"
+#include "platform/gtk/gtk_backend.h"
+
+int main(int argc, char** argv) {
+  auto Native = CreateGtkBackend(&argc, &argv);
+  if (!Native) {
+    std::fprintf(stderr, "torvane: cannot open the display; run it in a graphical session (DISPLAY is not usable)\n");
+    return 1;
+  }
+  backend::SetBackend(std::move(Native));
+
+  TApplication App;
+  try {
+    Application->Initialize();
+    Application->SetMainFormOnTaskBar(true);
+    Application->SetTitle(u"Quorsa");
+    Application->CreateForm(FmNoBorderCustom);
+    FmNoBorderCustom->SetIcons(ProgramIcons());
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "torvane: the main window could not be built: %s\n", E.what());
+    Application->ShowException(E);
+    return 1;
+  }
+  Application->Run();
+  return 0;
+}
