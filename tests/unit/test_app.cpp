@@ -1,0 +1,445 @@
+// The main window on the headless backend: construction and start-up, the
+// query, the frame (hit test, system commands, caption buttons) and the field
+// handlers.
+#include <gtest/gtest.h>
+
+#include "app/site.h"
+#include "app/uFmNoBorderCustom.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/winapi.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+ protected:
+  explicit AppTest(TSize ScreenSize = {1920, 1080}) : Backend(headless::Install()) {
+    Backend.Screen = ScreenSize;
+    Backend.Desktop = Rect(0, 0, ScreenSize.cx, ScreenSize.cy);
+    App = new TApplication();
+    App->SetTitle(u"Quorsa");
+    App->CreateForm(FmNoBorderCustom);
+    Form = FmNoBorderCustom;
+  }
+  ~AppTest() override {
+    TComponent::Free(App);
+    FmNoBorderCustom = nullptr;
+  }
+
+  void Run() {
+    App->Run();
+    Window = Backend.WindowOf(Form->Handle());
+  }
+  headless::Edit& Native(TFsEdit* Field) { return *Backend.EditOf(Field->Handle()); }
+  int HitAt(TPoint Client) {
+    TPoint Screen = Form->ClientToScreen(Client);
+    return static_cast<int>(Form->Perform(WM_NCHITTEST, 0, MakeLParam(Screen.X, Screen.Y)));
+  }
+  void Query(const String& Seller, const String& Keyword) {
+    Form->etwanwan->SetText(Seller);
+    Form->etKeyWord->SetText(Keyword);
+    Form->btQueryClick(Form->btQuery);
+  }
+
+  headless::Backend& Backend;
+  TApplication* App = nullptr;
+  TFmNoBorderCustom* Form = nullptr;
+  headless::Window* Window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AppTest, ConstructionBuildsTheFifteenComponentsAndTakesTheTitle) {
+  const char16_t* Expected[] = {u"imgBottom", u"imgTop",     u"spbg",          u"btQuery", u"btnMinimize",
+                                u"btnMaximize", u"btnClose", u"lbTitle",       u"btnRestore",
+                                u"imgBottomLogo", u"lbUrl",  u"etKeyWord",     u"etwanwan", u"wb1", u"tm1"};
+  ASSERT_EQ(Form->ComponentCount(), 15);
+  for (int I = 0; I < 15; ++I) EXPECT_EQ(Form->Components(I)->Name(), Expected[I]);
+  EXPECT_EQ(Form->Caption(), u"Torvane v1.1");
+  EXPECT_EQ(App->Title(), u"Torvane v1.1");
+  EXPECT_EQ(Form->lpRect(), Rect(0, 0, 381, 179));
+  EXPECT_FALSE(Form->canSize());
+  EXPECT_TRUE(Form->btnClose->Visible());
+  EXPECT_FALSE(Form->btnMinimize->Visible());
+  EXPECT_FALSE(Form->btnMaximize->Visible());
+  EXPECT_FALSE(Form->btnRestore->Visible());
+  EXPECT_EQ(Form->btnMaximize->BoundsRect(), Form->btnRestore->BoundsRect());
+  EXPECT_TRUE(IntersectRect(Form->wb1->BoundsRect(), Form->ClientRect()).IsEmpty());
+  EXPECT_TRUE(Backend.WebViews().empty()) << "the web engine waits for the first query";
+  EXPECT_TRUE(Form->etwanwan->ShowingTip());
+  EXPECT_TRUE(Form->etKeyWord->ShowingTip());
+  EXPECT_EQ(Form->btQuery->BoundsRect(), Rect(280, 80, 340, 100));
+  EXPECT_EQ(Backend.LiveTimers(), 1) << "the start-up tick is armed";
+}
+
+TEST_F(AppTest, StartUpCentresFocusesTheKeywordAndTheTickBringsBothTipsBack) {
+  Run();
+  EXPECT_EQ(Point(Form->Left(), Form->Top()), Point(769, 450));
+  EXPECT_EQ(Window->Title, u"Torvane v1.1") << "the design caption is never shown";
+  EXPECT_EQ(Form->ActiveControl(), Form->etKeyWord);
+  EXPECT_FALSE(Form->etKeyWord->ShowingTip());
+  EXPECT_TRUE(Form->etwanwan->ShowingTip());
+
+  Backend.AdvanceTime(1);
+  EXPECT_TRUE(Form->etKeyWord->ShowingTip());
+  EXPECT_TRUE(Form->etwanwan->ShowingTip());
+  EXPECT_FALSE(Form->tm1->Enabled());
+  EXPECT_EQ(Backend.LiveTimers(), 0);
+
+  // The tick comes once: a field emptied later gets no tip from it.
+  Native(Form->etKeyWord).Type(u"a");
+  Form->etKeyWord->SetShowingTip(false);
+  Backend.AdvanceTime(100);
+  EXPECT_FALSE(Form->etKeyWord->ShowingTip());
+}
+
+TEST(AppCentring, SmallScreenPlacesTheCompactWindow) {
+  struct Small : AppTest {
+    Small() : AppTest({1366, 768}) {}
+    void TestBody() override {}
+  } Fixture;
+  Fixture.Form->Show();
+  EXPECT_EQ(Point(Fixture.Form->Left(), Fixture.Form->Top()), Point(492, 294));
+}
+
+TEST_F(AppTest, HitTestWithResizingOff) {
+  Run();
+  struct Case {
+    TPoint P;
+    int Expected;
+  };
+  const Case Cases[] = {
+      {{0, 0}, HTCAPTION},       // bare background and title bar
+      {{20, 12}, HTCAPTION},     // title label
+      {{200, 120}, HTCAPTION},   // background under the outline
+      {{300, 5}, HTCAPTION},     // where the hidden minimise button sits
+      {{380, 0}, HTCLIENT},      // close button
+      {{290, 85}, HTCLIENT},     // query button
+      {{20, 165}, HTCLIENT},     // footer logo
+      {{0, 178}, HTCAPTION},     // footer bar
+  };
+  for (const Case& C : Cases) EXPECT_EQ(HitAt(C.P), C.Expected) << C.P.X << "," << C.P.Y;
+  EXPECT_EQ(HitAt(Point(Form->lbUrl->Left() + 2, Form->lbUrl->Top() + 2)), HTCLIENT) << "link label";
+}
+
+TEST_F(AppTest, HitTestWithResizingOnPutsTheBandsFirst) {
+  Run();
+  Query(u"abc", u"red shoes");
+  Form->btnRestoreClick(Form->btnRestore);
+  ASSERT_EQ(Form->lpRect(), Rect(0, 0, 980, 820));
+  struct Case {
+    TPoint P;
+    int Expected;
+  };
+  const Case Cases[] = {
+      {{0, 0}, HTTOPLEFT},       {{979, 0}, HTTOPRIGHT},    {{0, 819}, HTBOTTOMLEFT},
+      {{979, 819}, HTBOTTOMRIGHT}, {{975, 5}, HTRIGHT},     {{974, 5}, HTCAPTION},
+      {{5, 4}, HTTOP},           {{5, 5}, HTCAPTION},       {{4, 100}, HTLEFT},
+      {{100, 815}, HTBOTTOM},    {{100, 814}, HTCAPTION},
+      {{960, 2}, HTTOP},         // top rows of the close button
+      {{977, 20}, HTRIGHT},      // right columns of the close button
+      {{960, 20}, HTCLIENT},     // the close button itself
+      {{20, 818}, HTBOTTOM},     // lowest rows of the footer logo
+  };
+  for (const Case& C : Cases) EXPECT_EQ(HitAt(C.P), C.Expected) << C.P.X << "," << C.P.Y;
+}
+
+TEST(SizingHitTest, BandsOfTheSmallWindowAndTinyOnes) {
+  const TRect R = Rect(0, 0, 381, 179);
+  struct Case {
+    TPoint P;
+    int Expected;
+  };
+  const Case Cases[] = {
+      {{0, 0}, HTTOPLEFT},   {{380, 0}, HTTOPRIGHT}, {{0, 178}, HTBOTTOMLEFT}, {{380, 178}, HTBOTTOMRIGHT},
+      {{376, 5}, HTRIGHT},   {{375, 5}, 0},          {{5, 4}, HTTOP},          {{5, 5}, 0},
+      {{4, 100}, HTLEFT},    {{100, 174}, HTBOTTOM}, {{100, 173}, 0},          {{-3, 50}, HTLEFT},
+      {{383, 50}, HTRIGHT},  {{386, 50}, 0},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(SizingHitTest(C.P, R), C.Expected) << C.P.X << "," << C.P.Y;
+  // Under ten pixels the bands overlap and the order decides.
+  EXPECT_EQ(SizingHitTest(Point(4, 4), Rect(0, 0, 8, 8)), HTRIGHT);
+  EXPECT_EQ(SizingHitTest(Point(1, 1), Rect(0, 0, 8, 8)), HTRIGHT);
+  EXPECT_EQ(SizingHitTest(Point(1, 1), Rect(0, 0, 3, 40)), HTTOPLEFT);
+  EXPECT_EQ(SizingHitTest(Point(1, 20), Rect(0, 0, 40, 3)), HTRIGHT) << "row 20 is outside";
+}
+
+TEST_F(AppTest, MinimizeCommandIsSwallowedOnlyWhenExact) {
+  Run();
+  EXPECT_EQ(Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
+  EXPECT_EQ(Form->WindowState(), wsNormal);
+  EXPECT_EQ(Window->State, wsNormal);
+  Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE | 2, 0);
+  EXPECT_EQ(Form->WindowState(), wsMinimized) << "with low bits set it goes through";
+
+  // The window manager minimising on its own is undone.
+  Form->Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+  Window->UserSetState(wsMinimized);
+  EXPECT_EQ(Window->State, wsNormal);
+}
+
+TEST_F(AppTest, MaximiseBeforeTheQueryShowsNeitherButton) {
+  Run();
+  Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(Form->Handle()));
+  EXPECT_FALSE(Form->btnMaximize->Visible());
+  EXPECT_FALSE(Form->btnRestore->Visible());
+  EXPECT_EQ(Form->lpRect(), Rect(0, 0, 1920, 1080));
+}
+
+TEST_F(AppTest, QueryComposesTheAddressAndOpensThePage) {
+  Run();
+  Query(u"  abc\t", u" red shoes ");
+  ASSERT_EQ(Backend.WebViews().size(), 1u);
+  EXPECT_EQ(Backend.WebViews()[0]->Loads,
+            (std::vector<String>{SiteAddress() + u"/#username=abc&keyword=red shoes"}));
+  EXPECT_TRUE(Backend.MessageBoxes.empty());
+  EXPECT_TRUE(IsZoomed(Form->Handle()));
+  EXPECT_TRUE(Form->canSize());
+  EXPECT_TRUE(Form->btnMinimize->Visible());
+  EXPECT_TRUE(Form->btnRestore->Visible());
+  EXPECT_FALSE(Form->btnMaximize->Visible());
+  EXPECT_EQ(Form->wb1->BoundsRect(), Rect(1, 31, 1919, 1058)) << "between the bars, one pixel in";
+
+  Form->btnRestoreClick(Form->btnRestore);
+  EXPECT_EQ(Form->BoundsRect(), Bounds(470, 130, 980, 820));
+  EXPECT_TRUE(Form->btnMaximize->Visible());
+  EXPECT_FALSE(Form->btnRestore->Visible());
+  EXPECT_EQ(Form->btnClose->Left(), 952);
+  EXPECT_EQ(Form->btnMaximize->Left(), 924);
+  EXPECT_EQ(Form->btnMinimize->Left(), 896);
+  EXPECT_EQ(Form->spbg->BoundsRect(), Rect(0, 0, 980, 820));
+  EXPECT_EQ(Form->imgBottomLogo->Top(), 820 - 21);
+  EXPECT_EQ(Form->btQuery->BoundsRect(), Rect(280, 80, 340, 100)) << "the query row stays put";
+  Form->btnMaximizeClick(Form->btnMaximize);
+  EXPECT_TRUE(Form->btnRestore->Visible());
+  EXPECT_FALSE(Form->btnMaximize->Visible());
+
+  Form->btnMinimizeClick(Form->btnMinimize);
+  EXPECT_EQ(Window->State, wsMinimized);
+  EXPECT_TRUE(Form->btnRestore->Visible()) << "minimising sends no command, the buttons stay";
+}
+
+TEST_F(AppTest, ValuesGoIntoTheAddressUnchanged) {
+  Run();
+  Query(u"a&b=c#d", u"红色 鞋\x01");
+  EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=a&b=c#d&keyword=红色 鞋");
+}
+
+TEST_F(AppTest, EmptyFieldsAreRefusedSellerFirst) {
+  Run();
+  App->SetTitle(u"Torvane v1.1");
+  std::vector<TWinControl*> FocusDuringBox;
+  Backend.OnMessageBox = [&](const headless::MessageBoxRecord&) { FocusDuringBox.push_back(Form->ActiveControl()); };
+
+  Form->btQueryClick(Form->btQuery);
+  ASSERT_EQ(Backend.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Backend.MessageBoxes[0].Text, u"请先输入要查询的旺旺名");
+  EXPECT_EQ(Backend.MessageBoxes[0].Caption, u"Torvane v1.1");
+  EXPECT_EQ(Backend.MessageBoxes[0].Type, MB_OK);
+  EXPECT_EQ(FocusDuringBox.back(), Form->etwanwan) << "the focus moves before the box opens";
+
+  Query(u"abc", u" \x1f\t ");
+  ASSERT_EQ(Backend.MessageBoxes.size(), 2u);
+  EXPECT_EQ(Backend.MessageBoxes[1].Text, u"请先输入要查询的关键词");
+  EXPECT_EQ(FocusDuringBox.back(), Form->etKeyWord);
+  EXPECT_TRUE(Backend.WebViews().empty());
+  EXPECT_FALSE(Form->canSize());
+  EXPECT_EQ(Form->Width(), 381);
+}
+
+TEST(AppPageCentring, PageRectangleOnEachScreen) {
+  struct Case {
+    TSize Screen;
+    TPoint Expected;
+  };
+  const Case Cases[] = {{{1920, 1080}, {470, 130}},
+                        {{1366, 768}, {193, -26}},
+                        {{800, 600}, {-90, -110}},
+                        {{975, 820}, {-2, 0}}};
+  for (const Case& C : Cases) {
+    struct Fixture : AppTest {
+      explicit Fixture(TSize S) : AppTest(S) {}
+      void TestBody() override {}
+    } F(C.Screen);
+    F.Form->Show();
+    F.Form->etwanwan->SetText(u"s");
+    F.Form->etKeyWord->SetText(u"k");
+    F.Form->btQueryClick(F.Form->btQuery);
+    F.Form->btnRestoreClick(F.Form->btnRestore);
+    EXPECT_EQ(Point(F.Form->Left(), F.Form->Top()), C.Expected) << C.Screen.cx << "x" << C.Screen.cy;
+  }
+}
+
+TEST_F(AppTest, LinkTurnsWhiteUnderThePointerAndOpensTheSite) {
+  Run();
+  TLabel* Link = Form->lbUrl;
+  Window->MouseMove(Link->Left() + 2, Link->Top() + 2);
+  EXPECT_EQ(Link->Font()->Color(), clWhite);
+  EXPECT_EQ(Window->Cursor, crHandPoint);
+  EXPECT_EQ(Window->ToolTip, u"点击使用 更多工具");
+  Window->MouseMove(200, 120);
+  EXPECT_EQ(Link->Font()->Color(), 15785678);
+  Window->Click(Link->Left() + 2, Link->Top() + 2);
+  Window->Click(Form->imgBottomLogo->Left() + 5, Form->imgBottomLogo->Top() + 5);
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{SiteAddress(), SiteAddress()}));
+  EXPECT_EQ(Form->Width(), 381);
+}
+
+TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
+  Run();
+  Form->SetModalState(true);
+  Form->btnCloseClick(Form->btnClose);
+  EXPECT_EQ(Form->ModalResult(), mrCancel);
+  EXPECT_FALSE(App->Terminated());
+  Form->SetModalState(false);
+  Window->Click(Form->btnClose->Left() + 10, 15);
+  EXPECT_TRUE(App->Terminated());
+}
+
+// The field handlers, driven by real key presses on the native edit.
+class FieldTest : public AppTest {
+ protected:
+  FieldTest() {
+    Run();
+    Backend.AdvanceTime(1);
+    Field = Form->etwanwan;
+    Edit = &Native(Field);
+    Field->SetFocus();
+  }
+  TFsEdit* Field = nullptr;
+  headless::Edit* Edit = nullptr;
+};
+
+TEST_F(FieldTest, EnterRunsTheQueryFromEitherField) {
+  Edit->Type(u"abc");
+  Native(Form->etKeyWord).Type(u"red");
+  Native(Form->etKeyWord).PressKey(VK_RETURN, u'\r');
+  ASSERT_EQ(Backend.WebViews().size(), 1u);
+  EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=abc&keyword=red");
+}
+
+TEST_F(FieldTest, KeyDownTableRowByRow) {
+  struct Case {
+    const char* Name;
+    String Text;  // empty: the tip shows
+    int SelStart;
+    int SelLength;
+    Word Key;
+    bool Consumed;
+    bool TipAfter;
+  };
+  const Case Cases[] = {
+      {"row 2: whole text selected, Backspace", u"abc", 0, 3, VK_BACK, true, true},
+      {"row 2: whole text selected, Delete", u"abc", 0, 3, VK_DELETE, true, true},
+      {"row 2: tip shows, nothing selected", u"", 0, 0, VK_DELETE, true, true},
+      {"row 3: one character, caret after it", u"x", 1, 0, VK_BACK, true, true},
+      {"row 3 does not apply: caret before it", u"x", 0, 0, VK_BACK, false, false},
+      {"row 4: one character, caret before it", u"x", 0, 0, VK_DELETE, true, true},
+      {"row 4 does not apply: caret after it", u"x", 1, 0, VK_DELETE, false, false},
+      {"row 5: Ctrl", u"", 0, 0, VK_CONTROL, true, true},
+      {"row 5: Alt", u"", 0, 0, VK_MENU, true, true},
+      {"row 5: Esc", u"", 0, 0, VK_ESCAPE, true, true},
+      {"row 5: Insert", u"", 0, 0, VK_INSERT, true, true},
+      {"row 5: left Windows key", u"", 0, 0, VK_LWIN, true, true},
+      {"row 6: Shift hides the tip", u"", 0, 0, VK_SHIFT, false, false},
+      {"row 6: right Windows key", u"", 0, 0, VK_RWIN, false, false},
+      {"row 6: an arrow", u"", 0, 0, VK_LEFT, false, false},
+      {"row 6: a letter", u"", 0, 0, 'A', false, false},
+      {"row 6: part selected, Backspace", u"abc", 1, 1, VK_BACK, false, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Field->SetText(C.Text);
+    Field->SetSelStart(C.SelStart);
+    Field->SetSelLength(C.SelLength);
+    Word Key = C.Key;
+    Form->etwanwanKeyDown(Field, Key, {});
+    EXPECT_EQ(Key == 0, C.Consumed);
+    EXPECT_EQ(Field->ShowingTip(), C.TipAfter);
+  }
+}
+
+TEST_F(FieldTest, KeyPressTableRowByRow) {
+  struct Case {
+    const char* Name;
+    String Text;
+    int SelStart;
+    int SelLength;
+    char16_t Key;
+    bool Consumed;
+  };
+  const Case Cases[] = {
+      {"row 1: whole text selected", u"abc", 0, 3, u'\b', true},
+      {"row 1: empty, nothing selected", u"", 0, 0, u'\b', true},
+      {"row 2: one character, caret after it", u"x", 1, 0, u'\b', true},
+      {"row 2 does not apply: caret before it", u"x", 0, 0, u'\b', false},
+      {"row 3: another character", u"", 0, 0, u'a', false},
+      {"row 3: no rule for Delete", u"x", 0, 1, 127, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Field->SetShowTip(false);
+    Field->SetText(C.Text);
+    Field->SetShowTip(true);
+    Field->SetSelStart(C.SelStart);
+    Field->SetSelLength(C.SelLength);
+    char16_t Key = C.Key;
+    Form->etwanwanKeyPress(Field, Key);
+    EXPECT_EQ(Key == 0, C.Consumed);
+    if (C.Consumed) EXPECT_TRUE(Field->ShowingTip());
+  }
+}
+
+TEST_F(FieldTest, DeletingTheLastCharacterBringsTheTipBackWhole) {
+  Edit->Type(u"a");
+  EXPECT_EQ(Field->Text(), u"a");
+  Edit->PressKey(VK_BACK, u'\b');
+  EXPECT_TRUE(Field->ShowingTip());
+  EXPECT_EQ(Field->Text(), u"");
+  EXPECT_EQ(Field->GetWindowText(), u"输入旺旺或商品链接") << "the Backspace character did not eat into the tip";
+
+  Edit->PressKey(VK_SHIFT);
+  EXPECT_FALSE(Field->ShowingTip());
+  Edit->Type(u"ab");
+  Edit->PressKey(VK_HOME);
+  Edit->PressKey(VK_DELETE);
+  EXPECT_EQ(Field->Text(), u"b") << "with more text left Delete deletes as usual";
+  Edit->PressKey(VK_END);
+  Edit->PressKey(VK_DELETE);
+  EXPECT_EQ(Field->Text(), u"b") << "caret after the last character: Delete changes nothing";
+  Edit->PressKey(VK_HOME);
+  Edit->PressKey(VK_BACK, u'\b');
+  EXPECT_EQ(Field->Text(), u"b") << "caret before it: Backspace changes nothing";
+}
+
+TEST_F(FieldTest, TypingIntoTheTipReplacesIt) {
+  ASSERT_TRUE(Field->ShowingTip());
+  Edit->PressKey(VK_CONTROL, 0, {ssCtrl});
+  EXPECT_TRUE(Field->ShowingTip()) << "Ctrl alone leaves the tip";
+  Edit->PressKey('V', 0, {ssCtrl});
+  EXPECT_FALSE(Field->ShowingTip()) << "a key pressed with it hides the tip first";
+  Field->SetShowingTip(true);
+  Edit->Type(u"z");
+  EXPECT_EQ(Field->Text(), u"z");
+}
+
+TEST_F(FieldTest, MouseEnteringAndClickingLeaveNoSelectionInTheTip) {
+  ASSERT_FALSE(Field->ShowingTip()) << "focused: the tip went with the focus";
+  Edit->MouseEnter();
+  EXPECT_TRUE(Field->ShowingTip()) << "the mouse entering an empty focused field brings the tip back";
+  Edit->MouseDown(30, 5);
+  Edit->MouseUp(30, 5);
+  EXPECT_EQ(Field->SelStart(), 0);
+  EXPECT_EQ(Field->SelLength(), 0);
+
+  TFsEdit* Other = Form->etKeyWord;
+  ASSERT_TRUE(Other->ShowingTip());
+  Native(Other).MouseEnter();
+  EXPECT_TRUE(Other->ShowingTip()) << "the mouse entering an empty field keeps its tip";
+  Native(Other).MouseDown(40, 5);
+  Native(Other).MouseUp(40, 5);
+  EXPECT_EQ(Form->ActiveControl(), Other);
+  EXPECT_FALSE(Other->ShowingTip()) << "clicking into it takes the tip away";
+  EXPECT_EQ(Other->GetWindowText(), u"");
+  EXPECT_EQ(Other->SelStart(), 0);
+}
