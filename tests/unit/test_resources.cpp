@@ -1,10 +1,12 @@
 // The pictures built into the program: each one the window asks for is there,
-// arrives byte for byte as a well-formed PNG (every chunk's checksum holds) and
-// has the size and colour type its control expects.
+// arrives byte for byte as a well-formed PNG (every chunk's checksum holds),
+// has the size and colour type its control expects, and decodes into the look
+// the window is designed around.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/resources.h"
+#include "platform/pngimage.h"
 
 namespace {
 
@@ -145,6 +148,141 @@ TEST(Resources, DistinctNamesGiveDistinctBytes) {
       EXPECT_FALSE(std::equal(A.begin(), A.end(), B.begin(), B.end()))
           << Expected[I].Name << " and " << Expected[J].Name << " hold the same bytes";
     }
+}
+
+// A decoded pixel with its colour taken back out of premultiplied form.
+struct TStraight {
+  int R, G, B, A;
+};
+
+TStraight StraightAt(const TPixelBuffer& Image, int X, int Y) {
+  const std::uint32_t P = Image.At(X, Y);
+  const int A = static_cast<int>(P >> 24);
+  const auto Channel = [&](int Shift) {
+    const int C = static_cast<int>((P >> Shift) & 0xFF);
+    return A == 0 ? 0 : (C * 255 + A / 2) / A;
+  };
+  return {Channel(16), Channel(8), Channel(0), A};
+}
+
+TPixelBuffer Decode(std::string_view Name) {
+  TPngImage Png;
+  Png.LoadFromMemory(FindResource(Name));
+  return Png.Image();
+}
+
+// Where the pixels close to a colour lie, as the centre of their bounding box;
+// (-1, -1) when there are none.
+struct TCentre {
+  double X = -1, Y = -1;
+};
+
+TCentre CentreOf(const TPixelBuffer& Image, TStraight Want, int Tolerance) {
+  int Left = Image.Width, Top = Image.Height, Right = -1, Bottom = -1;
+  for (int Y = 0; Y < Image.Height; ++Y)
+    for (int X = 0; X < Image.Width; ++X) {
+      const TStraight P = StraightAt(Image, X, Y);
+      if (P.A == 255 && std::abs(P.R - Want.R) <= Tolerance && std::abs(P.G - Want.G) <= Tolerance &&
+          std::abs(P.B - Want.B) <= Tolerance) {
+        Left = std::min(Left, X), Right = std::max(Right, X);
+        Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
+      }
+    }
+  if (Right < 0) return {};
+  return {(Left + Right) / 2.0, (Top + Bottom) / 2.0};
+}
+
+void ExpectColour(TStraight Got, TStraight Want, int Tolerance) {
+  EXPECT_NEAR(Got.R, Want.R, Tolerance);
+  EXPECT_NEAR(Got.G, Want.G, Tolerance);
+  EXPECT_NEAR(Got.B, Want.B, Tolerance);
+  EXPECT_EQ(Got.A, Want.A);
+}
+
+TEST(Resources, NoOpaquePixelHoldsTheSeeThroughColour) {
+  for (const TExpected& Picture : Expected) {
+    const TPixelBuffer Image = Decode(Picture.Name);
+    EXPECT_EQ(std::count(Image.Pixels.begin(), Image.Pixels.end(), 0xFF800080u), 0) << Picture.Name;
+  }
+}
+
+TEST(Resources, BarIsFlatWithAnEdgeLeftRightAndBelow) {
+  const TPixelBuffer Bar = Decode("bar.png");
+  ASSERT_EQ(Bar.Width, 1000);
+  ASSERT_EQ(Bar.Height, 40);
+  const struct {
+    int X, Y;
+    std::uint32_t Want;
+  } Points[] = {{0, 0, 0xFF009CCD},   {0, 20, 0xFF009CCD},  {999, 0, 0xFF009CCD}, {999, 39, 0xFF009CCD},
+                {500, 39, 0xFF009CCD}, {1, 0, 0xFF00A6DA},  {500, 0, 0xFF00A6DA}, {500, 20, 0xFF00A6DA},
+                {998, 38, 0xFF00A6DA}, {1, 38, 0xFF00A6DA}};
+  for (const auto& Point : Points)
+    EXPECT_EQ(Bar.At(Point.X, Point.Y), Point.Want) << Point.X << "," << Point.Y;
+}
+
+TEST(Resources, CaptionButtonsShowAWhiteSymbolOverAWashThatFadesDownwards) {
+  const TStraight Cyan{67, 244, 255, 153}, Blue{0, 118, 213, 179}, Red{251, 128, 129, 255};
+  const struct {
+    const char* Name;
+    bool Washed;
+    TStraight Top;
+  } Cases[] = {
+      {"minimize-normal.png", false, {}}, {"minimize-hover.png", true, Cyan}, {"minimize-down.png", true, Blue},
+      {"maximize-normal.png", false, {}}, {"maximize-hover.png", true, Cyan}, {"maximize-down.png", true, Blue},
+      {"restore-normal.png", false, {}},  {"restore-hover.png", true, Cyan},  {"restore-down.png", true, Blue},
+      {"close-normal.png", false, {}},    {"close-hover.png", true, Red},     {"close-down.png", true, Blue},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TPixelBuffer Image = Decode(Case.Name);
+    ASSERT_EQ(Image.Width, 28);
+    ASSERT_EQ(Image.Height, 31);
+    // Column 0 is clear of the symbol, so it shows the ground alone.
+    for (int Y = 0; Y < 31; ++Y) {
+      const TStraight P = StraightAt(Image, 0, Y);
+      if (!Case.Washed || Y >= 29) {
+        EXPECT_EQ(P.A, 0) << "row " << Y;
+      } else if (Y < 4) {
+        EXPECT_EQ(P.A, Case.Top.A) << "row " << Y;
+        if (Y == 0) ExpectColour(P, Case.Top, 1);
+      } else {
+        EXPECT_LT(P.A, StraightAt(Image, 0, Y - 1).A) << "row " << Y;
+        EXPECT_GT(P.A, 0) << "row " << Y;
+      }
+    }
+    const TCentre White = CentreOf(Image, {255, 255, 255, 255}, 0);
+    EXPECT_NEAR(White.X, 14, 1.5);
+    EXPECT_NEAR(White.Y, 16, 1.5);
+  }
+  // The close button's red turns towards pink-violet lower down.
+  const TPixelBuffer Close = Decode("close-hover.png");
+  EXPECT_GT(StraightAt(Close, 0, 20).B, StraightAt(Close, 0, 0).B + 30);
+}
+
+TEST(Resources, QueryButtonIsAPillWithItsWordInTheMiddle) {
+  for (const auto& [Name, Fill] : {std::pair{"query-normal.png", TStraight{213, 234, 255, 255}},
+                                   std::pair{"query-hover.png", TStraight{255, 255, 255, 255}}}) {
+    SCOPED_TRACE(Name);
+    const TPixelBuffer Image = Decode(Name);
+    ASSERT_EQ(Image.Width, 60);
+    ASSERT_EQ(Image.Height, 20);
+    for (const auto& [X, Y] : {std::pair{0, 0}, std::pair{59, 0}, std::pair{0, 19}, std::pair{59, 19}})
+      EXPECT_EQ(StraightAt(Image, X, Y).A, 0) << "corner " << X << "," << Y;
+    ExpectColour(StraightAt(Image, 4, 10), Fill, 0);
+    ExpectColour(StraightAt(Image, 55, 10), Fill, 0);
+    const TCentre Word = CentreOf(Image, {0, 0, 153, 255}, 40);
+    EXPECT_NEAR(Word.X, 30, 2);
+    EXPECT_NEAR(Word.Y, 10, 2);
+  }
+}
+
+TEST(Resources, LogoIsWhiteLetteringOnATransparentGround) {
+  const TPixelBuffer Logo = Decode("logo.png");
+  for (const auto& [X, Y] : {std::pair{0, 0}, std::pair{61, 0}, std::pair{0, 20}, std::pair{61, 20}})
+    EXPECT_EQ(StraightAt(Logo, X, Y).A, 0) << "corner " << X << "," << Y;
+  const TCentre Lettering = CentreOf(Logo, {255, 255, 255, 255}, 0);
+  EXPECT_NEAR(Lettering.X, 31, 3);
+  EXPECT_NEAR(Lettering.Y, 10, 3);
 }
 
 TEST(Resources, UnknownNamesGiveNothing) {
