@@ -128,6 +128,15 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // Placing an undecorated window at screen coordinates needs X11; on a
   // Wayland desktop GTK goes through XWayland.
   gdk_set_allowed_backends("x11");
+  // GTK 3 paints a window that holds GL content through GL, and then paints
+  // a native edit's own small repaints over the web view that covers it; it
+  // also costs a GL start-up (a third of a second in software) before the
+  // first frame and leaves a shader cache on disk. The window and the web view
+  // draw with cairo instead. An explicit GDK_GL setting of the user wins.
+  g_setenv("GDK_GL", "disable", FALSE);
+  // The tool writes no files; the web process would otherwise leave Mesa's
+  // shader cache in the user's cache directory.
+  g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
   if (!gtk_init_check(argc, argv)) return nullptr;
   return std::make_unique<gtkbackend::TGtkBackend>();
 }

@@ -230,20 +230,42 @@ gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
     return FALSE;
   }
   Down.Key = VirtualKey(Event);
-  if (inbound::Key(Handle, Down)) return TRUE;
+  const bool DownConsumed = inbound::Key(Handle, Down);
   if (Alive.expired()) return TRUE;
   if (Down.Key == VK_TAB && !(Event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
-    FPlace.FocusNext(!(Event->state & GDK_SHIFT_MASK));
+    if (!DownConsumed) FPlace.FocusNext(!(Event->state & GDK_SHIFT_MASK));
     return TRUE;
   }
-  for (char16_t Char : KeyChars(Event)) {
+  // As with a native edit, the character follows its key even when the
+  // key-down handler consumed the key; each is acted on only if not consumed.
+  const std::u16string Chars = KeyChars(Event);
+  bool PressConsumed = false;
+  for (char16_t Char : Chars) {
     inbound::KeyInput Press;
     Press.Action = inbound::KeyAction::Press;
     Press.Char = Char;
     Press.Shift = Down.Shift;
-    if (inbound::Key(Handle, Press) || Alive.expired()) return TRUE;
+    PressConsumed = inbound::Key(Handle, Press) || PressConsumed;
+    if (Alive.expired()) return TRUE;
   }
-  return FALSE;
+  if (!DownConsumed) return PressConsumed ? TRUE : FALSE;
+  if (!PressConsumed) TypeChars(Chars);
+  return TRUE;
+}
+
+void TGtkEdit::TypeChars(const std::u16string& Chars) {
+  GtkEditable* Editable = GTK_EDITABLE(FEntry);
+  if (Chars.empty() || !gtk_editable_get_editable(Editable)) return;
+  if (Chars == u"\b") {
+    g_signal_emit_by_name(FEntry, "backspace");
+    return;
+  }
+  if (Chars[0] < 0x20) return;
+  gtk_editable_delete_selection(Editable);
+  gint Position = gtk_editable_get_position(Editable);
+  const std::string Text = ToUtf8(Chars);
+  gtk_editable_insert_text(Editable, Text.c_str(), static_cast<gint>(Text.size()), &Position);
+  gtk_editable_set_position(Editable, Position);
 }
 
 void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {

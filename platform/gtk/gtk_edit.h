@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/gtk/gtk_child.h"
@@ -54,6 +55,9 @@ class TGtkEdit final : public backend::NativeEdit {
   static void OnPreeditChanged(GtkEntry* Entry, gchar* Preedit, gpointer Self);
 
   gboolean KeyPressed(GdkEventKey* Event);
+  // What the entry does with typed characters whose key the key-down handler
+  // consumed: insert them, or for Backspace delete backwards.
+  void TypeChars(const std::u16string& Chars);
   void UpdateStyle();
   inbound::MouseInput MouseAt(double RootX, double RootY, guint State, guint32 Time) const;
 

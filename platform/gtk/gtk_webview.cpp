@@ -21,7 +21,14 @@ WebKitWebContext* TWebEngine::Context() {
 }
 
 GtkWidget* TWebEngine::NewView() {
-  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), nullptr));
+  // Without GL in the window (see CreateGtkBackend) the page is composited
+  // in software; saying so spares WebKit the attempt.
+  WebKitSettings* Settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(Settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  GtkWidget* View =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "settings", Settings, nullptr));
+  g_object_unref(Settings);
+  return View;
 }
 
 void TWebEngine::Prepare() {

@@ -71,17 +71,9 @@ bool EdgeOf(int HitCode, GdkWindowEdge& Edge) {
   }
 }
 
-// GDK numbers the buttons 1 left, 2 middle, 3 right.
-guint GdkButton(int Button) {
-  switch (Button) {
-    case mbRight:
-      return 3;
-    case mbMiddle:
-      return 2;
-    default:
-      return 1;
-  }
-}
+// The class layer names the button held by its native number: 1 left,
+// 2 middle, 3 right.
+gint GdkButton(int Button) { return Button >= 1 && Button <= 3 ? Button : 1; }
 
 GdkPixbuf* PixbufOf(const TPixelBuffer& Image) {
   GdkPixbuf* Pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, Image.Width, Image.Height);
@@ -202,13 +194,13 @@ void TGtkWindow::Invalidate(const TRect& Area) {
 }
 
 void TGtkWindow::BeginMoveDrag(int Button, TPoint Screen, std::uint32_t Time) {
-  gtk_window_begin_move_drag(Window(), static_cast<gint>(GdkButton(Button)), Screen.X, Screen.Y, Time);
+  gtk_window_begin_move_drag(Window(), GdkButton(Button), Screen.X, Screen.Y, Time);
 }
 
 void TGtkWindow::BeginResizeDrag(int HitCode, int Button, TPoint Screen, std::uint32_t Time) {
   GdkWindowEdge Edge;
   if (!EdgeOf(HitCode, Edge)) return;
-  gtk_window_begin_resize_drag(Window(), Edge, static_cast<gint>(GdkButton(Button)), Screen.X, Screen.Y, Time);
+  gtk_window_begin_resize_drag(Window(), Edge, GdkButton(Button), Screen.X, Screen.Y, Time);
 }
 
 void TGtkWindow::SetCursor(TCursor Cursor) {
