@@ -50,6 +50,10 @@ class TCustomForm : public TWinControl {
   void SetModalState(bool Modal);
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // The colour a layered window would leave out; kept for form definitions,
+  // without effect, since no form here is layered.
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value) { FTransparentColorValue = Value; }
   void Close();
 
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -93,6 +97,7 @@ class TCustomForm : public TWinControl {
   TWindowState FRestoreState = wsNormal;
   TFormState FFormState;
   TModalResult FModalResult = mrNone;
+  TColor FTransparentColorValue = clBlack;
   TWinControl* FActiveControl = nullptr;
   bool FActive = false;
   bool FPlaced = false;
