@@ -8,6 +8,7 @@
 namespace gtkbackend {
 
 TWebEngine::~TWebEngine() {
+  if (FPrepareSource) g_source_remove(FPrepareSource);
   if (FSpare) {
     gtk_widget_destroy(FSpare);
     g_object_unref(FSpare);
@@ -32,14 +33,27 @@ GtkWidget* TWebEngine::NewView() {
 }
 
 void TWebEngine::Prepare() {
-  if (FSpare) return;
-  FSpare = GTK_WIDGET(g_object_ref_sink(NewView()));
+  if (FPrepared || FPrepareSource) return;
+  FPrepareSource = g_idle_add_full(G_PRIORITY_LOW, &PrepareNow, this, nullptr);
+}
+
+gboolean TWebEngine::PrepareNow(gpointer Self) {
+  auto* Engine = static_cast<TWebEngine*>(Self);
+  Engine->FPrepareSource = 0;
+  Engine->FPrepared = true;
+  Engine->FSpare = GTK_WIDGET(g_object_ref_sink(Engine->NewView()));
   // An empty document makes WebKit start the web process now; the view is
   // never shown until a control takes it.
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(FSpare), "", nullptr);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(Engine->FSpare), "", nullptr);
+  return G_SOURCE_REMOVE;
 }
 
 GtkWidget* TWebEngine::TakeView() {
+  if (FPrepareSource) {
+    g_source_remove(FPrepareSource);
+    FPrepareSource = 0;
+  }
+  FPrepared = true;
   if (!FSpare) return NewView();
   GtkWidget* View = FSpare;
   FSpare = nullptr;

@@ -20,18 +20,22 @@ class TWebEngine {
   TWebEngine(const TWebEngine&) = delete;
   TWebEngine& operator=(const TWebEngine&) = delete;
 
-  // Makes the spare view and starts its web process; does nothing once done.
+  // Makes the spare view and starts its web process soon, once the events
+  // waiting now have been handled: making it holds the loop for a moment.
   void Prepare();
   // A view for a control, owned by the caller (a floating reference): the
   // spare one when there is one, else a new one.
   GtkWidget* TakeView();
 
  private:
+  static gboolean PrepareNow(gpointer Self);
   WebKitWebContext* Context();
   GtkWidget* NewView();
 
   WebKitWebContext* FContext = nullptr;
   GtkWidget* FSpare = nullptr;
+  guint FPrepareSource = 0;
+  bool FPrepared = false;
 };
 
 class TGtkWebView final : public backend::NativeWebView {

@@ -1,0 +1,113 @@
+// The GTK backend's conversions that need no display: UTF-16 offsets against
+// GTK's character offsets, virtual keys and typed characters, font CSS.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/gtk_text.h"
+#include "platform/messages.h"
+
+using namespace gtkbackend;
+
+namespace {
+
+GdkEventKey KeyEvent(guint Keyval, guint State = 0) {
+  GdkEventKey Event{};
+  Event.type = GDK_KEY_PRESS;
+  Event.keyval = Keyval;
+  Event.state = State;
+  return Event;
+}
+
+}  // namespace
+
+TEST(GtkText, OffsetsCountSurrogatePairsAsTwoUnits) {
+  const std::string Text = "a\xF0\x9F\x98\x80" "b\xE7\xBA\xA2";  // a😀b红
+  struct Case {
+    int Chars;
+    int Units;
+  };
+  for (Case C : {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 4}, Case{4, 5}}) {
+    EXPECT_EQ(Utf16Offset(Text, C.Chars), C.Units) << C.Chars;
+    EXPECT_EQ(CharOffset(Text, C.Units), C.Chars) << C.Units;
+  }
+  // Inside the pair rounds down to its start; past the end clamps.
+  EXPECT_EQ(CharOffset(Text, 2), 1);
+  EXPECT_EQ(CharOffset(Text, 99), 4);
+  EXPECT_EQ(Utf16Offset(Text, 99), 5);
+}
+
+TEST(GtkInput, VirtualKeysAreThoseOfAUsKeyboard) {
+  struct Case {
+    guint Keyval;
+    Word Vk;
+  };
+  const Case Cases[] = {
+      {GDK_KEY_a, 'A'},          {GDK_KEY_Z, 'Z'},           {GDK_KEY_7, '7'},
+      {GDK_KEY_exclam, '1'},     {GDK_KEY_BackSpace, VK_BACK}, {GDK_KEY_ISO_Left_Tab, VK_TAB},
+      {GDK_KEY_KP_Enter, VK_RETURN}, {GDK_KEY_Control_R, VK_CONTROL}, {GDK_KEY_Alt_L, VK_MENU},
+      {GDK_KEY_Escape, VK_ESCAPE}, {GDK_KEY_Page_Up, VK_PRIOR}, {GDK_KEY_KP_Down, VK_DOWN},
+      {GDK_KEY_Insert, VK_INSERT}, {GDK_KEY_Delete, VK_DELETE}, {GDK_KEY_Super_L, VK_LWIN},
+      {GDK_KEY_Super_R, VK_RWIN}, {GDK_KEY_F1, VK_F1},       {GDK_KEY_F12, VK_F1 + 11},
+      {GDK_KEY_KP_3, 99},        {GDK_KEY_minus, 189},       {GDK_KEY_period, 190},
+      {GDK_KEY_bracketleft, 219}, {GDK_KEY_quotedbl, 222},   {GDK_KEY_space, VK_SPACE},
+      {0x1007EA2, 0x7EA2},       {GDK_KEY_eacute, 0xC9},     {0x101F600, 0},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(VirtualKeyOfKeyval(C.Keyval), C.Vk) << std::hex << C.Keyval;
+}
+
+TEST(GtkInput, TypedCharactersFollowTheEdit) {
+  struct Case {
+    guint Keyval;
+    guint State;
+    std::u16string Chars;
+  };
+  const Case Cases[] = {
+      {GDK_KEY_a, 0, u"a"},
+      {GDK_KEY_A, GDK_SHIFT_MASK, u"A"},
+      {GDK_KEY_BackSpace, 0, u"\b"},
+      {GDK_KEY_Return, 0, u"\r"},
+      {GDK_KEY_Escape, 0, u"\x1b"},
+      {0x1007EA2, 0, u"红"},
+      {0x101F600, 0, u"😀"},
+      {GDK_KEY_v, GDK_CONTROL_MASK, u""},
+      {GDK_KEY_x, GDK_MOD1_MASK, u""},
+      {GDK_KEY_Tab, 0, u""},
+      {GDK_KEY_Delete, 0, u""},
+      {GDK_KEY_Left, 0, u""},
+  };
+  for (const Case& C : Cases) {
+    const GdkEventKey Event = KeyEvent(C.Keyval, C.State);
+    EXPECT_EQ(KeyChars(&Event), C.Chars) << std::hex << C.Keyval;
+  }
+}
+
+TEST(GtkInput, AModifierKeyCountsAsHeldWhilePressed) {
+  GdkEventKey Press = KeyEvent(GDK_KEY_Shift_L);
+  EXPECT_TRUE(KeyShiftState(&Press).Contains(ssShift));
+  GdkEventKey Release = KeyEvent(GDK_KEY_Shift_L, GDK_SHIFT_MASK);
+  Release.type = GDK_KEY_RELEASE;
+  EXPECT_FALSE(KeyShiftState(&Release).Contains(ssShift));
+  GdkEventKey Letter = KeyEvent(GDK_KEY_a, GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
+  EXPECT_EQ(KeyShiftState(&Letter), (TShiftState{ssCtrl, ssLeft}));
+}
+
+TEST(GtkText, FontCssMapsSongFacesAndPixelHeights) {
+  TFontData Song;
+  Song.Name = u"宋体";
+  Song.Height = -12;
+  Song.Charset = GB2312_CHARSET;
+  Song.Color = RGB(1, 2, 3);
+  Song.Style = {fsBold};
+  const std::string Css = CssFont(Song);
+  EXPECT_NE(Css.find("font-family: \"AR PL UMing CN\", \"Noto Serif CJK SC\", \"Noto Sans CJK SC\", sans-serif;"),
+            std::string::npos)
+      << Css;
+  EXPECT_NE(Css.find("font-size: 12px;"), std::string::npos) << Css;
+  EXPECT_NE(Css.find("font-weight: bold;"), std::string::npos) << Css;
+  EXPECT_NE(Css.find("color: #010203;"), std::string::npos) << Css;
+
+  TFontData Quoted;
+  Quoted.Name = u"Evil\"; } * { color: red";
+  EXPECT_EQ(CssFontFamilies(Quoted), "\"Evil\\\"; } * { color: red\", sans-serif");
+}
