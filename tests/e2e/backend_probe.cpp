@@ -105,6 +105,10 @@ class TProbeForm : public TForm {
     SetColor(RGB(238, 253, 255));
     SetCaption(u"Torvane probe");
     SetShowHint(true);
+    // A red icon whose first pixel is half transparent (premultiplied).
+    TPixelBuffer Icon{16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000u)};
+    Icon.Pixels[0] = 0x80800000u;
+    SetIcons({Icon});
 
     FLabel = new TLabel(this);
     FLabel->SetParent(this);

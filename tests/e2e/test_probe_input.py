@@ -4,7 +4,7 @@ and click, tooltips, focus movement and the edit's selection."""
 
 import unittest
 
-from probe_case import (EDIT1, FORM, FRAME_HOVER, FRAME_NORMAL, SHAPE, ProbeCase, centre, harness)
+from probe_case import (EDIT1, EDIT2, FORM, FRAME_HOVER, FRAME_NORMAL, SHAPE, ProbeCase, centre, harness)
 
 
 class InputTest(ProbeCase):
@@ -92,6 +92,11 @@ class InputTest(ProbeCase):
         self.probe.wait_for_line("^leave$", start=mark)
         self.assertEqual([l for l in self.probe.lines_since(mark) if l in ("enter", "click", "leave")],
                          ["enter", "click", "leave"])
+
+    def test_edit_shows_its_hint(self):
+        known = self.probe.windows()
+        self.display.mouse_move(*self.at(*centre(EDIT2)))
+        self.probe.new_window(known, timeout=5)
 
     def test_edit_hears_pointer_enter_and_leave_and_repaints_its_frame(self):
         mark = self.probe.mark()

@@ -14,6 +14,9 @@ class WindowTest(ProbeCase):
     def test_maps_where_placed_and_paints_its_controls(self):
         self.assertEqual(self.window.geometry(), FORM)
         self.assertEqual(self.window.title(), "Torvane probe")
+        # The icon arrives unpremultiplied: half-transparent pure red, then opaque red.
+        icon = self.window.cardinals("_NET_WM_ICON")[:4]
+        self.assertEqual(icon, [16, 16, 0x80FF0000, 0xFFFF0000])
         shot, _ = self.save_screenshot("probe-window.png")
         x0, y0 = FORM[0], FORM[1]
         self.assertEqual(shot.pixel(x0 + 390, y0 + 290), FORM_COLOUR)
