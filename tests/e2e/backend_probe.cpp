@@ -5,7 +5,7 @@
 //
 // Commands (an edit is 1 or 2): navigate <address> | cover | maximize |
 // restore | minimize | bounds | state | focus <edit> | text <edit> |
-// settext <edit> <text> | select <edit> <start> <length> | prepare |
+// settext <edit> <text> | select <edit> <start> <length> | digits <edit> | prepare |
 // swallow-minimize <on|off> | msgbox <text> | throw | quit
 
 #include <fcntl.h>
@@ -183,6 +183,9 @@ class TProbeForm : public TForm {
     Edit->SetParent(this);
     Edit->SetBounds(20, Top, 200, 22);
     Edit->SetHint(u"edit hint");
+    Edit->Font()->SetName(u"宋体");
+    Edit->Font()->SetHeight(-12);
+    Edit->Font()->SetCharset(GB2312_CHARSET);
     Edit->SetShowHint(true);
     Edit->OnKeyDown = TKeyEvent(this, &TProbeForm::EditKeyDown);
     Edit->OnKeyPress = TKeyPressEvent(this, &TProbeForm::EditKeyPress);
@@ -303,6 +306,9 @@ class TProbeForm : public TForm {
     } else if (Command == "msgbox") {
       MessageBoxW(Handle(), FromUtf8(Rest).c_str(), u"Probe box", MB_OK);
       Say("msgbox-closed");
+    } else if (Command == "digits") {
+      SetWindowLongW(Edit->Handle(), GWL_STYLE, GetWindowLongW(Edit->Handle(), GWL_STYLE) | ES_NUMBER);
+      Say("digits");
     } else if (Command == "swallow-minimize") {
       FSwallowMinimize = Rest == "on";
       Say("swallow-minimize " + Rest);

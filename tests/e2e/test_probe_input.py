@@ -31,9 +31,21 @@ class InputTest(ProbeCase):
         mark = self.probe.mark()
         self.display.type_text("红色 shoes")
         self.probe.wait_for_line("^text e1 红色 shoes$", start=mark)
+        self.save_screenshot("probe-typed-text.png")
         presses = [l for l in self.probe.lines_since(mark) if l.startswith("key-press")]
         self.assertEqual(presses[:2], ["key-press e1 %d" % ord("红"), "key-press e1 %d" % ord("色")])
         self.assertEqual(self.edit_text(), "红色 shoes|8 0")
+
+    def test_a_digits_only_edit_refuses_other_characters(self):
+        self.ask("digits 1", "^digits")
+        self.click_edit()
+        mark = self.probe.mark()
+        self.display.type_text("a1红2b")
+        self.probe.wait_for_line("^key-up e1 66", start=mark)
+        self.assertEqual(self.edit_text(), "12|2 0")
+        # Text the program sets is not filtered.
+        self.probe.send("settext 1 tip")
+        self.assertEqual(self.edit_text(), "tip|0 0")
 
     def test_a_consumed_key_is_not_acted_on(self):
         self.click_edit()
