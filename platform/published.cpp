@@ -289,7 +289,7 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
 void RegisterControls(TClassRegistry& R) {
   R.Register<TComponent>(u"TComponent", u"TPersistent");
   R.Register<TControl>(u"TControl", u"TComponent")
-      .Publish(StandardProperties({u"Left", u"Top", u"Width", u"Height"}));
+      .Publish(StandardProperties({u"Left", u"Top", u"Width", u"Height", u"Cursor", u"Hint"}));
   R.Register<TWinControl>(u"TWinControl", u"TControl");
   R.Register<TGraphicControl>(u"TGraphicControl", u"TControl");
 
@@ -332,8 +332,8 @@ void RegisterControls(TClassRegistry& R) {
   R.Register<TLabel>(u"TLabel", u"TGraphicControl")
       .Publish(StandardProperties(Placement))
       .Publish({StandardProperty(u"AutoSize").WithDefault(true), StandardProperty(u"Caption"),
-                StandardProperty(u"Color"), StandardProperty(u"Cursor"), StandardProperty(u"Enabled"),
-                StandardProperty(u"Font"), StandardProperty(u"Hint"), StandardProperty(u"Margins"),
+                StandardProperty(u"Color"), StandardProperty(u"Enabled"), StandardProperty(u"Font"),
+                StandardProperty(u"Margins"),
                 StandardProperty(u"ParentColor"), StandardProperty(u"ParentFont"),
                 StandardProperty(u"ParentShowHint"), StandardProperty(u"ShowHint"),
                 BooleanProperty<TLabel>(
@@ -349,8 +349,7 @@ void RegisterControls(TClassRegistry& R) {
                 BooleanProperty<TImage>(
                     u"Center", [](TImage* I) { return I->Center(); }, [](TImage* I, bool V) { I->SetCenter(V); })
                     .WithDefault(false),
-                StandardProperty(u"Cursor"), StandardProperty(u"Enabled"), StandardProperty(u"Hint"),
-                StandardProperty(u"Margins"), StandardProperty(u"ParentShowHint"),
+                StandardProperty(u"Enabled"), StandardProperty(u"Margins"), StandardProperty(u"ParentShowHint"),
                 ObjectProperty<TImage>(u"Picture", u"TPicture", [](TImage* I) { return I->Picture(); }),
                 StandardProperty(u"ShowHint"),
                 BooleanProperty<TImage>(
@@ -387,8 +386,8 @@ void RegisterControls(TClassRegistry& R) {
 
   R.Register<TCustomEdit>(u"TCustomEdit", u"TWinControl");
   R.Register<TEdit>(u"TEdit", u"TCustomEdit")
-      .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Color", u"Ctl3D", u"Cursor", u"Enabled",
-                                   u"Font", u"Hint", u"MaxLength", u"ParentColor", u"ParentCtl3D", u"ParentFont",
+      .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Color", u"Ctl3D", u"Enabled", u"Font",
+                                   u"MaxLength", u"ParentColor", u"ParentCtl3D", u"ParentFont",
                                    u"ParentShowHint", u"PasswordChar", u"ReadOnly", u"ShowHint", u"TabOrder"}))
       .Publish({StandardProperty(u"TabStop").WithDefault(true), StandardProperty(u"Text"),
                 StandardProperty(u"Visible")})
