@@ -5,6 +5,23 @@ Standard library only. The tools it runs are Xvfb, openbox, xdotool, xprop,
 xwininfo (x11-utils) and import (ImageMagick), installed by
 scripts/install-deps.sh --test.
 
+What it offers:
+- wait_until(condition, timeout): polls a condition; the only way tests wait.
+- Display: Xvfb + openbox; run() a tool on it, launch() a program; pointer and
+  keys (mouse_move, mouse_down, mouse_up, click, drag, type_text with non-ASCII
+  text, key); screenshot() as an Image (pixel, count, crop, save_png);
+  files_written() under the private home.
+- App: a launched program; send() a line to its stdin, wait_for_line() on its
+  stdout (mark() first to wait only for what follows), windows(),
+  main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
+- Window: geometry(), point(), net_wm_state(), property(), cardinals(),
+  title(), is_viewable(), screenshot().
+- PageServer: pages on 127.0.0.1 that report location.href; reports(),
+  wait_for_report(), requests(), pages held until release().
+- serialized_href(address): what location.href reports for an address.
+- binary(variable), artifact_dir(): the program under test (from ctest's
+  environment) and where screenshots are left for people to look at.
+
 Typical use, in a unittest.TestCase:
 
     class T(unittest.TestCase):
@@ -36,6 +53,7 @@ import signal
 import socketserver
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -492,14 +510,15 @@ class PageServer:
     address it was opened with: the page's script requests
     /report?href=<location.href>, and reports() lists them. A page under
     /held is answered only after release(), so a test can look at the web
-    view before its first page arrives. Ends in stop()."""
+    view before its first page arrives. port 0 takes a free port; a program
+    built with a fixed site address needs that address's port. Ends in stop()."""
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
             "fetch('/report?href=' + encodeURIComponent(location.href));"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0"):
+    def __init__(self, background="#2040c0", port=0):
         self.background = background
         self._reports = []
         self._requests = []
@@ -541,8 +560,14 @@ class PageServer:
 
         class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             daemon_threads = True
+            allow_reuse_address = True
 
-        self._server = Server(("127.0.0.1", 0), Handler)
+            def handle_error(self, request, client_address):
+                # A web view that drops a connection it no longer needs is no failure.
+                if not isinstance(sys.exc_info()[1], ConnectionError):
+                    super().handle_error(request, client_address)
+
+        self._server = Server(("127.0.0.1", port), Handler)
         self.port = self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
