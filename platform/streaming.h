@@ -51,8 +51,10 @@ using TResourceResolver = std::function<std::span<const std::uint8_t>(std::strin
 // text order, automatic sizing deferred by loading is applied, and each
 // windowed control read lays out its children once.
 //
-// On an error nothing read survives: the children are freed, the fields
-// cleared, Root's loading state undone, and EReadError raised.
+// On an error in the text nothing read survives: the children are freed, the
+// fields cleared, Root's loading state undone (without running its Loaded),
+// and EReadError raised naming the line. An exception from a Loaded is passed
+// on once every Loaded has run; the components read then stay with Root.
 void ReadComponentDefinition(TComponent* Root, std::string_view Text, const TResourceResolver& Resolver = {});
 
 // Root and the components it owns as a definition (UTF-8), each property
