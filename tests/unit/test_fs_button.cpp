@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,7 @@ struct ContentCase {
   int Space;
   TSize Expected;
 };
+void PrintTo(const ContentCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsButtonContent : public FsButton, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -209,7 +211,7 @@ TEST_P(FsButtonContent, JoinsPictureAndCaptionByLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsButtonContent,
+    Fs, FsButtonContent,
     ::testing::Values(ContentCase{"PictureLeft", blPictureLeft, true, Caption40, 4, {60, 16}},
                       ContentCase{"PictureRight", blPictureRight, true, Caption40, 4, {60, 16}},
                       ContentCase{"PictureTop", blPictureTop, true, Caption40, 4, {40, 33}},
@@ -248,8 +250,9 @@ struct PaintCase {
   String Caption;
   bool HorzSafe, VertSafe;
   TRect Picture;
-  TRect Caption_;  // where the caption may be drawn
+  TRect CaptionArea;  // where the caption may be drawn
 };
+void PrintTo(const PaintCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsButtonPaint : public FsButton, public ::testing::WithParamInterface<PaintCase> {};
 
@@ -276,10 +279,10 @@ TEST_P(FsButtonPaint, PlacesPictureAndCaption) {
     return;
   }
   ASSERT_FALSE(Ink.IsEmpty());
-  const TRect Visible = IntersectRect(Case.Caption_, Rect(0, 0, Case.Width, Case.Height));
+  const TRect Visible = IntersectRect(Case.CaptionArea, Rect(0, 0, Case.Width, Case.Height));
   EXPECT_TRUE(Within(Ink, Visible)) << "ink (" << Ink.Left << "," << Ink.Top << "," << Ink.Right << ","
                                     << Ink.Bottom << ")";
-  if (Visible == Case.Caption_) {
+  if (Visible == Case.CaptionArea) {
     EXPECT_LE(std::abs((Ink.Left - Visible.Left) - (Visible.Right - Ink.Right)), 2);
   } else {
     EXPECT_LE(Ink.Left - Visible.Left, 2);  // starts at the rectangle's left edge
@@ -287,7 +290,7 @@ TEST_P(FsButtonPaint, PlacesPictureAndCaption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsButtonPaint,
+    Fs, FsButtonPaint,
     ::testing::Values(
         PaintCase{"PictureLeft", blPictureLeft, 100, 30, 16, 16, Caption40, false, false, Rect(20, 7, 36, 23),
                   Rect(40, 7, 80, 23)},
@@ -473,6 +476,7 @@ struct RadioCase {
   std::function<void(TProbeImageButton&, TProbeImageButton&)> Setup;  // A, B
   bool ADown, BDown;
 };
+void PrintTo(const RadioCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsButtonRadio : public FsButton, public ::testing::WithParamInterface<RadioCase> {};
 
@@ -495,7 +499,7 @@ TEST_P(FsButtonRadio, PressingOneReleasesItsDownSiblings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsButtonRadio,
+    Fs, FsButtonRadio,
     ::testing::Values(
         RadioCase{"AllRadio", [](TProbeImageButton&, TProbeImageButton&) {}, false, true},
         RadioCase{"GroupsDiffer",
@@ -548,6 +552,7 @@ struct RelayoutCase {
   std::function<void(TProbeImageButton&)> Change;
   std::function<TSize()> Expected;
 };
+void PrintTo(const RelayoutCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsButtonRelayout : public FsButton, public ::testing::WithParamInterface<RelayoutCase> {};
 
@@ -566,7 +571,7 @@ TEST_P(FsButtonRelayout, ResizesToTheNewContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsButtonRelayout,
+    Fs, FsButtonRelayout,
     ::testing::Values(
         RelayoutCase{"Caption", [](TProbeImageButton& B) { B.SetCaption(Caption41); }, [] { return TSize{61, 16}; }},
         RelayoutCase{"Font", [](TProbeImageButton& B) { B.Font()->SetHeight(-20); },

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,7 @@ struct AutoSizeCase {
   bool Designing;
   TSize Expected;  // from a proposed 50 x 20
 };
+void PrintTo(const AutoSizeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsGraphicControlAutoSize : public ::testing::TestWithParam<AutoSizeCase> {};
 
@@ -317,7 +319,7 @@ TEST_P(FsGraphicControlAutoSize, ProposesTheContentSizeAsAlignAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsGraphicControlAutoSize,
+    Fs, FsGraphicControlAutoSize,
     ::testing::Values(AutoSizeCase{"None", alNone, {100, 40}, false, {100, 40}},
                       AutoSizeCase{"Top", alTop, {100, 40}, false, {50, 40}},
                       AutoSizeCase{"Bottom", alBottom, {100, 40}, false, {50, 40}},

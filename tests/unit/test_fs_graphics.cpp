@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ struct ReentrancyCase {
   Names FirstPass;
   Names SecondPass;
 };
+void PrintTo(const ReentrancyCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsDrawableReentrancy : public ::testing::TestWithParam<ReentrancyCase> {};
 
@@ -132,7 +134,7 @@ TEST_P(FsDrawableReentrancy, ReadsTheBoundAgainAfterEveryCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsDrawableReentrancy,
+    Fs, FsDrawableReentrancy,
     ::testing::Values(
         ReentrancyCase{"RemovesItself", "B",
                        [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["B"].Event()); },
@@ -220,6 +222,7 @@ struct CenterCase {
   bool Horz, Vert;
   TRect Expected;
 };
+void PrintTo(const CenterCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class FsDrawableCenter : public ::testing::TestWithParam<CenterCase> {};
 
@@ -237,7 +240,7 @@ TEST_P(FsDrawableCenter, CentresAtNaturalSizeWhereNotSafeToStretch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FsDrawableCenter,
+    Fs, FsDrawableCenter,
     ::testing::Values(CenterCase{"Smaller", Rect(0, 0, 100, 50), 30, 11, false, false, Rect(35, 19, 65, 30)},
                       CenterCase{"Offset", Rect(10, 20, 110, 70), 30, 11, false, false, Rect(45, 39, 75, 50)},
                       // Truncation toward zero: -3 div 2 = -1, -5 div 2 = -2.
