@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "app/site.h"
+#include "kit/FSRegister.h"
 #include "platform/streaming.h"
 #include "platform/streamregistry.h"
 #include "platform/winapi.h"
@@ -225,6 +226,7 @@ void TFmNoBorderCustom::etwanwanMouseUp(TObject* Sender, TMouseButton, TShiftSta
 
 void RegisterMainWindow() {
   static const bool Registered = [] {
+    RegisterKitClasses();
     using F = TFmNoBorderCustom;
     PublishedClasses()
         .Register<F>(u"TFmNoBorderCustom", u"TForm")

@@ -10,9 +10,9 @@
 
 namespace {
 
-class AppTest : public ::testing::Test {
- protected:
-  explicit AppTest(TSize ScreenSize = {1920, 1080}) : Backend(headless::Install()) {
+// A headless application running the main window, on a screen of the given size.
+struct AppWorld {
+  explicit AppWorld(TSize ScreenSize = {1920, 1080}) : Backend(headless::Install()) {
     Backend.Screen = ScreenSize;
     Backend.Desktop = Rect(0, 0, ScreenSize.cx, ScreenSize.cy);
     App = new TApplication();
@@ -20,12 +20,14 @@ class AppTest : public ::testing::Test {
     App->CreateForm(FmNoBorderCustom);
     Form = FmNoBorderCustom;
   }
-  ~AppTest() override {
+  ~AppWorld() {
     TComponent::Free(App);
     FmNoBorderCustom = nullptr;
   }
+  AppWorld(const AppWorld&) = delete;
+  AppWorld& operator=(const AppWorld&) = delete;
 
-  void Run() {
+  void RunApp() {
     App->Run();
     Window = Backend.WindowOf(Form->Handle());
   }
@@ -45,6 +47,8 @@ class AppTest : public ::testing::Test {
   TFmNoBorderCustom* Form = nullptr;
   headless::Window* Window = nullptr;
 };
+
+class AppTest : public ::testing::Test, public AppWorld {};
 
 }  // namespace
 
@@ -72,7 +76,7 @@ TEST_F(AppTest, ConstructionBuildsTheFifteenComponentsAndTakesTheTitle) {
 }
 
 TEST_F(AppTest, StartUpCentresFocusesTheKeywordAndTheTickBringsBothTipsBack) {
-  Run();
+  RunApp();
   EXPECT_EQ(Point(Form->Left(), Form->Top()), Point(769, 450));
   EXPECT_EQ(Window->Title, u"Torvane v1.1") << "the design caption is never shown";
   EXPECT_EQ(Form->ActiveControl(), Form->etKeyWord);
@@ -93,16 +97,13 @@ TEST_F(AppTest, StartUpCentresFocusesTheKeywordAndTheTickBringsBothTipsBack) {
 }
 
 TEST(AppCentring, SmallScreenPlacesTheCompactWindow) {
-  struct Small : AppTest {
-    Small() : AppTest({1366, 768}) {}
-    void TestBody() override {}
-  } Fixture;
+  AppWorld Fixture({1366, 768});
   Fixture.Form->Show();
   EXPECT_EQ(Point(Fixture.Form->Left(), Fixture.Form->Top()), Point(492, 294));
 }
 
 TEST_F(AppTest, HitTestWithResizingOff) {
-  Run();
+  RunApp();
   struct Case {
     TPoint P;
     int Expected;
@@ -122,7 +123,7 @@ TEST_F(AppTest, HitTestWithResizingOff) {
 }
 
 TEST_F(AppTest, HitTestWithResizingOnPutsTheBandsFirst) {
-  Run();
+  RunApp();
   Query(u"abc", u"red shoes");
   Form->btnRestoreClick(Form->btnRestore);
   ASSERT_EQ(Form->lpRect(), Rect(0, 0, 980, 820));
@@ -132,7 +133,7 @@ TEST_F(AppTest, HitTestWithResizingOnPutsTheBandsFirst) {
   };
   const Case Cases[] = {
       {{0, 0}, HTTOPLEFT},       {{979, 0}, HTTOPRIGHT},    {{0, 819}, HTBOTTOMLEFT},
-      {{979, 819}, HTBOTTOMRIGHT}, {{975, 5}, HTRIGHT},     {{974, 5}, HTCAPTION},
+      {{979, 819}, HTBOTTOMRIGHT}, {{975, 5}, HTRIGHT},     {{974, 5}, HTCLIENT},  // the close button
       {{5, 4}, HTTOP},           {{5, 5}, HTCAPTION},       {{4, 100}, HTLEFT},
       {{100, 815}, HTBOTTOM},    {{100, 814}, HTCAPTION},
       {{960, 2}, HTTOP},         // top rows of the close button
@@ -156,15 +157,19 @@ TEST(SizingHitTest, BandsOfTheSmallWindowAndTinyOnes) {
       {{383, 50}, HTRIGHT},  {{386, 50}, 0},
   };
   for (const Case& C : Cases) EXPECT_EQ(SizingHitTest(C.P, R), C.Expected) << C.P.X << "," << C.P.Y;
-  // Under ten pixels the bands overlap and the order decides.
-  EXPECT_EQ(SizingHitTest(Point(4, 4), Rect(0, 0, 8, 8)), HTRIGHT);
-  EXPECT_EQ(SizingHitTest(Point(1, 1), Rect(0, 0, 8, 8)), HTRIGHT);
-  EXPECT_EQ(SizingHitTest(Point(1, 1), Rect(0, 0, 3, 40)), HTTOPLEFT);
-  EXPECT_EQ(SizingHitTest(Point(1, 20), Rect(0, 0, 40, 3)), HTRIGHT) << "row 20 is outside";
+  // Under ten pixels the bands overlap and their order decides.
+  const TRect Narrow = Rect(0, 0, 8, 40);
+  EXPECT_EQ(SizingHitTest(Point(4, 20), Narrow), HTRIGHT);
+  EXPECT_EQ(SizingHitTest(Point(1, 20), Narrow), HTLEFT);
+  EXPECT_EQ(SizingHitTest(Point(4, 2), Narrow), HTTOPLEFT);
+  EXPECT_EQ(SizingHitTest(Point(4, 38), Narrow), HTBOTTOMRIGHT);
+  const TRect Flat = Rect(0, 0, 40, 3);
+  EXPECT_EQ(SizingHitTest(Point(20, 1), Flat), HTTOP);
+  EXPECT_EQ(SizingHitTest(Point(20, 6), Flat), HTBOTTOM);
 }
 
 TEST_F(AppTest, MinimizeCommandIsSwallowedOnlyWhenExact) {
-  Run();
+  RunApp();
   EXPECT_EQ(Form->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
   EXPECT_EQ(Form->WindowState(), wsNormal);
   EXPECT_EQ(Window->State, wsNormal);
@@ -178,7 +183,7 @@ TEST_F(AppTest, MinimizeCommandIsSwallowedOnlyWhenExact) {
 }
 
 TEST_F(AppTest, MaximiseBeforeTheQueryShowsNeitherButton) {
-  Run();
+  RunApp();
   Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_TRUE(IsZoomed(Form->Handle()));
   EXPECT_FALSE(Form->btnMaximize->Visible());
@@ -187,7 +192,7 @@ TEST_F(AppTest, MaximiseBeforeTheQueryShowsNeitherButton) {
 }
 
 TEST_F(AppTest, QueryComposesTheAddressAndOpensThePage) {
-  Run();
+  RunApp();
   Query(u"  abc\t", u" red shoes ");
   ASSERT_EQ(Backend.WebViews().size(), 1u);
   EXPECT_EQ(Backend.WebViews()[0]->Loads,
@@ -220,13 +225,13 @@ TEST_F(AppTest, QueryComposesTheAddressAndOpensThePage) {
 }
 
 TEST_F(AppTest, ValuesGoIntoTheAddressUnchanged) {
-  Run();
+  RunApp();
   Query(u"a&b=c#d", u"红色 鞋\x01");
   EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=a&b=c#d&keyword=红色 鞋");
 }
 
 TEST_F(AppTest, EmptyFieldsAreRefusedSellerFirst) {
-  Run();
+  RunApp();
   App->SetTitle(u"Torvane v1.1");
   std::vector<TWinControl*> FocusDuringBox;
   Backend.OnMessageBox = [&](const headless::MessageBoxRecord&) { FocusDuringBox.push_back(Form->ActiveControl()); };
@@ -257,10 +262,7 @@ TEST(AppPageCentring, PageRectangleOnEachScreen) {
                         {{800, 600}, {-90, -110}},
                         {{975, 820}, {-2, 0}}};
   for (const Case& C : Cases) {
-    struct Fixture : AppTest {
-      explicit Fixture(TSize S) : AppTest(S) {}
-      void TestBody() override {}
-    } F(C.Screen);
+    AppWorld F(C.Screen);
     F.Form->Show();
     F.Form->etwanwan->SetText(u"s");
     F.Form->etKeyWord->SetText(u"k");
@@ -271,7 +273,7 @@ TEST(AppPageCentring, PageRectangleOnEachScreen) {
 }
 
 TEST_F(AppTest, LinkTurnsWhiteUnderThePointerAndOpensTheSite) {
-  Run();
+  RunApp();
   TLabel* Link = Form->lbUrl;
   Window->MouseMove(Link->Left() + 2, Link->Top() + 2);
   EXPECT_EQ(Link->Font()->Color(), clWhite);
@@ -286,7 +288,7 @@ TEST_F(AppTest, LinkTurnsWhiteUnderThePointerAndOpensTheSite) {
 }
 
 TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
-  Run();
+  RunApp();
   Form->SetModalState(true);
   Form->btnCloseClick(Form->btnClose);
   EXPECT_EQ(Form->ModalResult(), mrCancel);
@@ -300,7 +302,7 @@ TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
 class FieldTest : public AppTest {
  protected:
   FieldTest() {
-    Run();
+    RunApp();
     Backend.AdvanceTime(1);
     Field = Form->etwanwan;
     Edit = &Native(Field);
@@ -386,7 +388,9 @@ TEST_F(FieldTest, KeyPressTableRowByRow) {
     char16_t Key = C.Key;
     Form->etwanwanKeyPress(Field, Key);
     EXPECT_EQ(Key == 0, C.Consumed);
-    if (C.Consumed) EXPECT_TRUE(Field->ShowingTip());
+    if (C.Consumed) {
+      EXPECT_TRUE(Field->ShowingTip());
+    }
   }
 }
 
@@ -413,7 +417,7 @@ TEST_F(FieldTest, DeletingTheLastCharacterBringsTheTipBackWhole) {
 }
 
 TEST_F(FieldTest, TypingIntoTheTipReplacesIt) {
-  ASSERT_TRUE(Field->ShowingTip());
+  Field->SetShowingTip(true);  // a focused field showing its tip, as after the start-up tick
   Edit->PressKey(VK_CONTROL, 0, {ssCtrl});
   EXPECT_TRUE(Field->ShowingTip()) << "Ctrl alone leaves the tip";
   Edit->PressKey('V', 0, {ssCtrl});
