@@ -81,14 +81,15 @@ class TFsCustomEdit : public TCustomEdit {
   char16_t FOriginPasswordChar = 0;
 };
 
-// The field as forms use it. Published, in stream order: TipFont, Font,
-// ShowTip, Tip, BorderColor, BorderColorHover, NumberOnly (always stored);
-// then the platform edit's own: Align, Anchors, AutoSelect, AutoSize,
-// BevelEdges, BevelInner, BevelKind, BevelOuter, BevelWidth, BiDiMode,
-// BorderStyle, CharCase, Color, Constraints, DoubleBuffered, DragCursor,
-// DragKind, DragMode, Enabled, HideSelection, ImeMode, ImeName, MaxLength,
-// OEMConvert, ParentBiDiMode, ParentColor, ParentFont, ParentShowHint,
-// PasswordChar, PopupMenu, ReadOnly, ShowHint, TabOrder; then Text (stored
+// The field as forms use it. Published, in stream order: TipFont, Font (the
+// text font above, not the drawing font), ShowTip, Tip, BorderColor,
+// BorderColorHover, NumberOnly (no defaults: always stored); then the
+// platform edit's own: Align, Anchors, AutoSelect, AutoSize, BevelEdges,
+// BevelInner, BevelKind, BevelOuter, BevelWidth, BiDiMode, BorderStyle,
+// CharCase, Color, Constraints, DoubleBuffered, DragCursor, DragKind,
+// DragMode, Enabled, HideSelection, ImeMode, ImeName, MaxLength, OEMConvert,
+// ParentBiDiMode, ParentColor, ParentFont, ParentShowHint, PasswordChar,
+// PopupMenu, ReadOnly, ShowHint, TabOrder; then Text (the one above, stored
 // only while the tip does not show); then TabStop, Visible and the events
 // OnChange, OnClick, OnContextPopup, OnDblClick, OnDragDrop, OnDragOver,
 // OnEndDock, OnEndDrag, OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp,

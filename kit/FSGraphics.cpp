@@ -94,7 +94,8 @@ void TFsPicture::DoChange() {
 // between the two steps; the colour pushed is the one that run left.
 void TFsPicture::ApplyTransparency() {
   if (TGraphic* Graphic = FPicture->Graphic()) Graphic->SetTransparent(FTransparent);
-  if (auto* Bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic())) Bitmap->SetTransparentColor(FTransparentColor);
+  if (auto* Bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic()))
+    Bitmap->SetTransparentColor(FTransparentColor);
 }
 
 void TFsPicture::SetTransparent(bool Value) {

@@ -28,10 +28,10 @@ enum TFsImageButtonLayout : std::uint8_t {
 // as there is nothing to keep it from), over the whole button in the other
 // two.
 //
-// Published, in stream order: Layout, Space, ShowCaption, Align, Anchors,
-// AutoSize, Caption, Enabled, Font, ShowHint, Visible, OnClick (the platform
-// has no actions, so Action is left out). Align to OnClick are the control's
-// own accessors.
+// Published, in stream order: Layout (default blTextInStretchPicture), Space
+// (default 4), ShowCaption (default true), Align, Anchors, AutoSize, Caption,
+// Enabled, Font, ShowHint, Visible, OnClick (the platform has no actions, so
+// Action is left out). Align to OnClick are the control's own accessors.
 class TFsCustomButton : public TFsGraphicControl {
  public:
   explicit TFsCustomButton(TComponent* AOwner);
@@ -113,8 +113,11 @@ class TFsCustomButton : public TFsGraphicControl {
 //
 // Published after those of TFsCustomButton, in stream order: AllowDown,
 // DownRadio, Background, Down, Group, Picture, DisablePicture,
-// MouseOverPicture, MouseDownPicture. Writing a picture property copies the
-// value into the owned picture (nil clears its graphic).
+// MouseOverPicture, MouseDownPicture. None has a stored default, so all are
+// always stored (Background only when set); AllowDown comes before Down so
+// that a stored Down can take effect. Writing a picture property copies the
+// value into the owned picture (nil clears its graphic); a form sets the
+// pictures' own properties on the owned objects.
 class TFsImageButton : public TFsCustomButton {
  public:
   explicit TFsImageButton(TComponent* AOwner);

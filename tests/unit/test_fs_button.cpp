@@ -59,7 +59,9 @@ std::unique_ptr<TBitmap> Solid(int Width, int Height, TColor Color) {
   return B;
 }
 
-void Load(TFsPicture* Picture, int Width, int Height, TColor Color) { Picture->Assign(Solid(Width, Height, Color).get()); }
+void Load(TFsPicture* Picture, int Width, int Height, TColor Color) {
+  Picture->Assign(Solid(Width, Height, Color).get());
+}
 
 Bytes RgbaPng(int Width, int Height, const Bytes& Rgba) {
   png_image Image;
@@ -179,7 +181,7 @@ TEST_F(FsButton, StartsWithTheDocumentedDefaults) {
     EXPECT_FALSE(P->Transparent());
     EXPECT_EQ(P->TransparentColor(), clPurple);
   }
-  const TControlStyle Expected{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
+  const TControlStyle Expected{csCaptureMouse, csClickEvents,  csSetCaption, csDoubleClicks,
                                csGestures,     csReplicatable, csPannable};
   EXPECT_EQ(B->ControlStyle(), Expected);
 }
@@ -217,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"PictureTop", blPictureTop, true, Caption40, 4, {40, 33}},
                       ContentCase{"PictureBottom", blPictureBottom, true, Caption40, 4, {40, 33}},
                       ContentCase{"TextInPicture", blTextInPicture, true, Caption40, 4, {40, 16}},
-                      ContentCase{"TextInStretchPicture", blTextInStretchPicture, true, Caption40, 4, {40, 16}},
+                      ContentCase{
+                          "TextInStretchPicture", blTextInStretchPicture, true, Caption40, 4, {40, 16}},
                       ContentCase{"WiderSpace", blPictureLeft, true, Caption40, 10, {66, 16}},
                       ContentCase{"TallerSpace", blPictureBottom, true, Caption40, 0, {40, 29}},
                       ContentCase{"PictureOnly", blPictureLeft, true, u"", 4, {16, 16}},
@@ -232,8 +235,8 @@ TEST_F(FsButton, WithoutTheCaptionShownThePictureAloneCountsInEveryLayout) {
   Load(B->Picture(), 16, 16, clRed);
   B->SetCaption(Caption40);
   B->SetShowCaption(false);
-  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom, blTextInPicture,
-                                 blTextInStretchPicture}) {
+  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom,
+                                 blTextInPicture, blTextInStretchPicture}) {
     B->SetLayout(L);
     int Width = -1;
     int Height = -1;
@@ -291,40 +294,39 @@ TEST_P(FsButtonPaint, PlacesPictureAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, FsButtonPaint,
-    ::testing::Values(
-        PaintCase{"PictureLeft", blPictureLeft, 100, 30, 16, 16, Caption40, false, false, Rect(20, 7, 36, 23),
-                  Rect(40, 7, 80, 23)},
-        PaintCase{"PictureRight", blPictureRight, 100, 30, 16, 16, Caption40, false, false, Rect(64, 7, 80, 23),
-                  Rect(20, 7, 60, 23)},
-        PaintCase{"PictureTop", blPictureTop, 60, 50, 16, 16, Caption40, false, false, Rect(22, 8, 38, 24),
-                  Rect(10, 28, 50, 42)},
-        PaintCase{"PictureBottom", blPictureBottom, 60, 50, 16, 16, Caption40, false, false, Rect(22, 26, 38, 42),
-                  Rect(10, 8, 50, 22)},
-        PaintCase{"TextInPicture", blTextInPicture, 60, 30, 16, 16, Caption40, false, false, Rect(22, 7, 38, 23),
-                  Rect(0, 0, 60, 30)},
-        // An odd remainder stretches the picture by one pixel.
-        PaintCase{"TextInPictureOdd", blTextInPicture, 61, 20, 60, 20, u"", false, false, Rect(0, 0, 61, 20),
-                  Rect(0, 0, 61, 20)},
-        PaintCase{"TextInStretchPicture", blTextInStretchPicture, 50, 30, 16, 16, Caption40, false, false,
-                  Rect(0, 0, 50, 30), Rect(0, 0, 50, 30)},
-        // The content block is wider than the button: negative margins.
-        PaintCase{"WiderThanTheButton", blPictureLeft, 50, 16, 16, 16, Caption41, false, false, Rect(-5, 0, 11, 16),
-                  Rect(15, 0, 55, 16)},
-        PaintCase{"VertSafeStretch", blPictureLeft, 100, 30, 16, 10, Caption40, false, true, Rect(20, 8, 36, 21),
-                  Rect(40, 8, 80, 22)},
-        PaintCase{"NotVertSafe", blPictureLeft, 100, 30, 16, 10, Caption40, false, false, Rect(20, 10, 36, 20),
-                  Rect(40, 8, 80, 22)},
-        PaintCase{"HorzSafeStretch", blPictureTop, 60, 50, 16, 16, Caption40, true, false, Rect(10, 8, 50, 24),
-                  Rect(10, 28, 50, 42)},
-        PaintCase{"TextInPictureSafe", blTextInPicture, 60, 30, 16, 10, Caption40, true, true, Rect(10, 8, 50, 22),
-                  Rect(0, 0, 60, 30)}),
+    ::testing::Values(PaintCase{"PictureLeft", blPictureLeft, 100, 30, 16, 16, Caption40, false, false,
+                                Rect(20, 7, 36, 23), Rect(40, 7, 80, 23)},
+                      PaintCase{"PictureRight", blPictureRight, 100, 30, 16, 16, Caption40, false, false,
+                                Rect(64, 7, 80, 23), Rect(20, 7, 60, 23)},
+                      PaintCase{"PictureTop", blPictureTop, 60, 50, 16, 16, Caption40, false, false,
+                                Rect(22, 8, 38, 24), Rect(10, 28, 50, 42)},
+                      PaintCase{"PictureBottom", blPictureBottom, 60, 50, 16, 16, Caption40, false, false,
+                                Rect(22, 26, 38, 42), Rect(10, 8, 50, 22)},
+                      PaintCase{"TextInPicture", blTextInPicture, 60, 30, 16, 16, Caption40, false, false,
+                                Rect(22, 7, 38, 23), Rect(0, 0, 60, 30)},
+                      // An odd remainder stretches the picture by one pixel.
+                      PaintCase{"TextInPictureOdd", blTextInPicture, 61, 20, 60, 20, u"", false, false,
+                                Rect(0, 0, 61, 20), Rect(0, 0, 61, 20)},
+                      PaintCase{"TextInStretchPicture", blTextInStretchPicture, 50, 30, 16, 16, Caption40,
+                                false, false, Rect(0, 0, 50, 30), Rect(0, 0, 50, 30)},
+                      // The content block is wider than the button: negative margins.
+                      PaintCase{"WiderThanTheButton", blPictureLeft, 50, 16, 16, 16, Caption41, false, false,
+                                Rect(-5, 0, 11, 16), Rect(15, 0, 55, 16)},
+                      PaintCase{"VertSafeStretch", blPictureLeft, 100, 30, 16, 10, Caption40, false, true,
+                                Rect(20, 8, 36, 21), Rect(40, 8, 80, 22)},
+                      PaintCase{"NotVertSafe", blPictureLeft, 100, 30, 16, 10, Caption40, false, false,
+                                Rect(20, 10, 36, 20), Rect(40, 8, 80, 22)},
+                      PaintCase{"HorzSafeStretch", blPictureTop, 60, 50, 16, 16, Caption40, true, false,
+                                Rect(10, 8, 50, 24), Rect(10, 28, 50, 42)},
+                      PaintCase{"TextInPictureSafe", blTextInPicture, 60, 30, 16, 10, Caption40, true, true,
+                                Rect(10, 8, 50, 22), Rect(0, 0, 60, 30)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The chosen behaviour for a button whose current picture is empty: the
 // caption still shows, centred in the content block (the caption alone).
 TEST_F(FsButton, ShowsTheCaptionWhenThePictureIsEmpty) {
-  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom, blTextInPicture,
-                                 blTextInStretchPicture}) {
+  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom,
+                                 blTextInPicture, blTextInStretchPicture}) {
     TProbeImageButton* B = NewImageButton(10, 10, 100, 30);
     UseFont40(B);
     B->SetCaption(Caption40);
@@ -500,18 +502,19 @@ TEST_P(FsButtonRadio, PressingOneReleasesItsDownSiblings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, FsButtonRadio,
-    ::testing::Values(
-        RadioCase{"AllRadio", [](TProbeImageButton&, TProbeImageButton&) {}, false, true},
-        RadioCase{"GroupsDiffer",
-                  [](TProbeImageButton& A, TProbeImageButton& B) {
-                    A.SetGroup(1);
-                    B.SetGroup(2);
-                  },
-                  false, true},
-        RadioCase{"ReleasedOneNotRadio", [](TProbeImageButton& A, TProbeImageButton&) { A.SetDownRadio(false); },
-                  false, true},
-        RadioCase{"PressedOneNotRadio", [](TProbeImageButton&, TProbeImageButton& B) { B.SetDownRadio(false); },
-                  true, true}),
+    ::testing::Values(RadioCase{"AllRadio", [](TProbeImageButton&, TProbeImageButton&) {}, false, true},
+                      RadioCase{"GroupsDiffer",
+                                [](TProbeImageButton& A, TProbeImageButton& B) {
+                                  A.SetGroup(1);
+                                  B.SetGroup(2);
+                                },
+                                false, true},
+                      RadioCase{"ReleasedOneNotRadio",
+                                [](TProbeImageButton& A, TProbeImageButton&) { A.SetDownRadio(false); },
+                                false, true},
+                      RadioCase{"PressedOneNotRadio",
+                                [](TProbeImageButton&, TProbeImageButton& B) { B.SetDownRadio(false); }, true,
+                                true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FsButton, DownMovesOnlyWhileAllowed) {
@@ -572,22 +575,37 @@ TEST_P(FsButtonRelayout, ResizesToTheNewContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, FsButtonRelayout,
-    ::testing::Values(
-        RelayoutCase{"Caption", [](TProbeImageButton& B) { B.SetCaption(Caption41); }, [] { return TSize{61, 16}; }},
-        RelayoutCase{"Font", [](TProbeImageButton& B) { B.Font()->SetHeight(-20); },
-                     [] {
-                       TFontData Big = Font40();
-                       Big.Height = -20;
-                       const TSize E = draw::TextExtent(Big, Caption40);
-                       return TSize{16 + 4 + E.cx, std::max(16, E.cy)};
-                     }},
-        RelayoutCase{"Layout", [](TProbeImageButton& B) { B.SetLayout(blPictureTop); }, [] { return TSize{40, 33}; }},
-        RelayoutCase{"Space", [](TProbeImageButton& B) { B.SetSpace(10); }, [] { return TSize{66, 16}; }},
-        RelayoutCase{"ShowCaption", [](TProbeImageButton& B) { B.SetShowCaption(false); },
-                     [] { return TSize{16, 16}; }},
-        RelayoutCase{"Picture", [](TProbeImageButton& B) { Load(B.Picture(), 24, 20, clRed); },
-                     [] { return TSize{68, 20}; }},
-        RelayoutCase{"NegativeSpace", [](TProbeImageButton& B) { B.SetSpace(-1); }, [] { return TSize{60, 16}; }}),
+    ::testing::Values(RelayoutCase{"Caption", [](TProbeImageButton& B) { B.SetCaption(Caption41); },
+                                   [] {
+                                     return TSize{61, 16};
+                                   }},
+                      RelayoutCase{"Font", [](TProbeImageButton& B) { B.Font()->SetHeight(-20); },
+                                   [] {
+                                     TFontData Big = Font40();
+                                     Big.Height = -20;
+                                     const TSize E = draw::TextExtent(Big, Caption40);
+                                     return TSize{16 + 4 + E.cx, std::max(16, E.cy)};
+                                   }},
+                      RelayoutCase{"Layout", [](TProbeImageButton& B) { B.SetLayout(blPictureTop); },
+                                   [] {
+                                     return TSize{40, 33};
+                                   }},
+                      RelayoutCase{"Space", [](TProbeImageButton& B) { B.SetSpace(10); },
+                                   [] {
+                                     return TSize{66, 16};
+                                   }},
+                      RelayoutCase{"ShowCaption", [](TProbeImageButton& B) { B.SetShowCaption(false); },
+                                   [] {
+                                     return TSize{16, 16};
+                                   }},
+                      RelayoutCase{"Picture", [](TProbeImageButton& B) { Load(B.Picture(), 24, 20, clRed); },
+                                   [] {
+                                     return TSize{68, 20};
+                                   }},
+                      RelayoutCase{"NegativeSpace", [](TProbeImageButton& B) { B.SetSpace(-1); },
+                                   [] {
+                                     return TSize{60, 16};
+                                   }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FsButton, FollowsTheMouseStateWithItsSize) {

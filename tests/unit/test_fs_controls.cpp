@@ -125,7 +125,7 @@ TEST_F(FsGraphicControl, PaintsTheBackgroundOverItsBoundsThenTheContent) {
   Calls.clear();
   TPixelBuffer Pixels = W->Render();
   EXPECT_EQ(Calls, (Log{"background 0,0,40,30", "content"}));
-  EXPECT_EQ(Pixels.At(20, 10), Blue);   // content over background, at the control's origin
+  EXPECT_EQ(Pixels.At(20, 10), Blue);  // content over background, at the control's origin
   EXPECT_EQ(Pixels.At(24, 10), Red);
   EXPECT_EQ(Pixels.At(59, 39), Red);
   EXPECT_EQ(Pixels.At(60, 39), White);  // clipped to its bounds
