@@ -583,6 +583,15 @@ void TWinControl::UpdateNativeChild() {
   Native->SetToolTip(ShowHint() ? Hint() : String());
 }
 
+void TWinControl::UpdateNativeChildren() {
+  for (TControl* Child : FControls) {
+    if (auto* Windowed = dynamic_cast<TWinControl*>(Child)) {
+      Windowed->UpdateNativeChild();
+      Windowed->UpdateNativeChildren();
+    }
+  }
+}
+
 int TWinControl::TabOrder() const {
   if (!Parent()) return -1;
   const auto& List = Parent()->FTabList;
@@ -652,8 +661,7 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_ENABLEDCHANGED:
     case CM_SHOWHINTCHANGED:
       UpdateNativeChild();
-      for (TControl* Child : FControls)
-        if (auto* Windowed = dynamic_cast<TWinControl*>(Child)) Windowed->UpdateNativeChild();
+      UpdateNativeChildren();
       break;
     case CM_COLORCHANGED:
       for (TControl* Child : FControls)

@@ -327,6 +327,9 @@ class TWinControl : public TControl {
   virtual bool NativeVisible() const { return Showing(); }
   // Places the native widget and gives it visibility, state and tooltip.
   void UpdateNativeChild();
+  // The same for every windowed control inside this one, after this one's
+  // visibility or state changed.
+  void UpdateNativeChildren();
 
  public:
   // Hooks behind the Win32-style calls on this control's handle.

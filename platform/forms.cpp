@@ -174,6 +174,7 @@ void TCustomForm::ShowNative() {
   FFormState.Include(fsVisible);
   FNativeWindow->SetBounds(BoundsRect());
   FNativeWindow->Show();
+  UpdateNativeChildren();
   if (FWindowState != wsNormal) FNativeWindow->SetState(FWindowState);
   if (!FFormState.Contains(fsActivated)) {
     FFormState.Include(fsActivated);
@@ -237,9 +238,12 @@ void TCustomForm::WndProc(TMessage& Message) {
         ShowNative();
       } else {
         FFormState.Exclude(fsVisible);
+        UpdateNativeChildren();
         if (FNativeWindow) FNativeWindow->Hide();
       }
-      return;
+      // Native children made before the form was shown were made hidden;
+      // they follow the form's visibility from here.
+      break;
     case CM_TEXTCHANGED:
       if (FNativeWindow) FNativeWindow->SetTitle(GetWindowText());
       break;

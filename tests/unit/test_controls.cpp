@@ -212,7 +212,9 @@ TEST_F(ControlsTest, FocusMovesFromControlToControlWithExitBeforeEnter) {
   auto* First = MakeEdit(u"first", 0);
   auto* Second = MakeEdit(u"second", 60);
   Second->SetTabOrder(0);
+  EXPECT_FALSE(Backend.EditOf(First->Handle())->Visible) << "nothing shows before the form does";
   ShowForm();
+  EXPECT_TRUE(Backend.EditOf(First->Handle())->Visible);
   EXPECT_EQ(Form->ActiveControl(), Second) << "showing focuses the first in tab order";
   EXPECT_TRUE(Second->Focused());
 
