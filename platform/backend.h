@@ -49,8 +49,9 @@ class NativeWindow {
   virtual void SetState(TWindowState State) = 0;
   // Schedules a repaint of part of the client area (inbound::Expose follows).
   virtual void Invalidate(const TRect& Area) = 0;
-  // Hands a move or a resize over to the window manager. Button is the mouse
-  // button held, Time the time stamp of the press that started it.
+  // Hands a move or a resize over to the window manager. Button is the native
+  // number of the mouse button held (1 left, 2 middle, 3 right), Time the time
+  // stamp of the press that started it.
   virtual void BeginMoveDrag(int Button, TPoint Screen, std::uint32_t Time) = 0;
   virtual void BeginResizeDrag(int HitCode, int Button, TPoint Screen, std::uint32_t Time) = 0;
   virtual void SetCursor(TCursor Cursor) = 0;
