@@ -140,20 +140,28 @@ void Window::Show() {
   Invalidate(Rect(0, 0, Bounds.Width(), Bounds.Height()));
 }
 
+bool Window::TakeState(TWindowState NewState) {
+  if (State == wsNormal) NormalBounds = Bounds;
+  State = NewState;
+  if (NewState == wsMaximized) {
+    Bounds = FOwner.Desktop;
+    return true;
+  }
+  if (NewState == wsNormal) {
+    Bounds = NormalBounds;
+    return true;
+  }
+  return false;
+}
+
+// A requested change is reported as the window manager would: the new state,
+// then the new bounds.
 void Window::SetState(TWindowState NewState) {
   StateRequests.push_back(NewState);
   if (NewState == State) return;
-  TWindowState Old = State;
-  if (Old == wsNormal) NormalBounds = Bounds;
-  State = NewState;
+  bool Moved = TakeState(NewState);
   inbound::WindowState(Handle, NewState);
-  if (NewState == wsMaximized) {
-    Bounds = FOwner.Desktop;
-    inbound::Configure(Handle, Bounds);
-  } else if (NewState == wsNormal) {
-    Bounds = NormalBounds;
-    inbound::Configure(Handle, Bounds);
-  }
+  if (Moved) inbound::Configure(Handle, Bounds);
 }
 
 void Window::Invalidate(const TRect& Area) {
@@ -204,17 +212,10 @@ TRect Window::PaintDamage() {
   return Area;
 }
 
+// A change of the user's comes with its bounds first, then the state.
 void Window::UserSetState(TWindowState NewState) {
   if (NewState == State) return;
-  if (State == wsNormal) NormalBounds = Bounds;
-  State = NewState;
-  if (NewState == wsMaximized) {
-    Bounds = FOwner.Desktop;
-    inbound::Configure(Handle, Bounds);
-  } else if (NewState == wsNormal) {
-    Bounds = NormalBounds;
-    inbound::Configure(Handle, Bounds);
-  }
+  if (TakeState(NewState)) inbound::Configure(Handle, Bounds);
   inbound::WindowState(Handle, NewState);
 }
 

@@ -152,6 +152,8 @@ class Window : public backend::NativeWindow {
   std::vector<DragRecord> Drags;
 
  private:
+  // Enters a state with the bounds it brings; true when the bounds changed.
+  bool TakeState(TWindowState NewState);
   void SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
   Backend& FOwner;
   TPixelBuffer FSurface;
