@@ -110,6 +110,22 @@ void TCustomForm::SelectFirst() {
   }
 }
 
+void TCustomForm::SelectNext(TWinControl* Current, bool Forward) {
+  std::vector<TWinControl*> List = TabList();
+  if (List.empty()) return;
+  const int Count = static_cast<int>(List.size());
+  auto Found = std::find(List.begin(), List.end(), Current);
+  int Start = Found == List.end() ? (Forward ? Count - 1 : 0) : static_cast<int>(Found - List.begin());
+  for (int Step = 1; Step <= Count; ++Step) {
+    TWinControl* Candidate = List[((Start + (Forward ? Step : -Step)) % Count + Count) % Count];
+    // A control whose native widget does not exist yet cannot hold the focus.
+    if (Candidate->TabStop() && Candidate->HandleAllocated() && Candidate->CanFocus()) {
+      if (Candidate != Current) Candidate->SetFocus();
+      return;
+    }
+  }
+}
+
 bool TCustomForm::Active() const { return FActive; }
 
 void TCustomForm::SetFocus() {

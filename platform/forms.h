@@ -62,6 +62,9 @@ class TCustomForm : public TWinControl {
   void SetFocusedControl(TWinControl* Control);
   // The first focusable windowed control in tab order takes the focus.
   void SelectFirst();
+  // The focusable control after (or before) Current in tab order, wrapping
+  // round, takes the focus; as Tab and Shift+Tab do.
+  void SelectNext(TWinControl* Current, bool Forward);
   // The window has the keyboard focus of the desktop.
   bool Active() const;
   void SetFocus() override;

@@ -177,6 +177,14 @@ bool Key(HWND Target, const KeyInput& Input) {
     switch (Input.Action) {
       case KeyAction::Down:
         Consumed = Control.Perform(WM_KEYDOWN, Input.Key, Input.Shift.Bits()) != 0;
+        // Tab moves the focus in the form's tab order once the control's own
+        // key handling has let it through.
+        if (!Consumed && Input.Key == VK_TAB && !Input.Shift.Contains(ssCtrl) && !Input.Shift.Contains(ssAlt)) {
+          if (TCustomForm* Form = Control.ParentForm(); Form && Form != &Control) {
+            Form->SelectNext(&Control, !Input.Shift.Contains(ssShift));
+            Consumed = true;
+          }
+        }
         break;
       case KeyAction::Up:
         Consumed = Control.Perform(WM_KEYUP, Input.Key, Input.Shift.Bits()) != 0;

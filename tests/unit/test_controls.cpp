@@ -226,7 +226,18 @@ TEST_F(ControlsTest, FocusMovesFromControlToControlWithExitBeforeEnter) {
   EXPECT_EQ(Form->ActiveControl(), Second);
   EXPECT_EQ(Log.back(), "enter second");
 
+  // Tab follows the tab order, not the creation order, and wraps round.
+  Backend.EditOf(Second->Handle())->PressKey(VK_TAB, u'\t');
+  EXPECT_EQ(Form->ActiveControl(), First);
+  Backend.EditOf(First->Handle())->PressKey(VK_TAB, u'\t');
+  EXPECT_EQ(Form->ActiveControl(), Second);
+  Backend.EditOf(Second->Handle())->PressKey(VK_TAB, u'\t', {ssShift});
+  EXPECT_EQ(Form->ActiveControl(), First);
+  EXPECT_EQ(Backend.EditOf(First->Handle())->Text, u"") << "the Tab character is not typed";
+
   Second->Hide();
+  Backend.EditOf(First->Handle())->PressKey(VK_TAB, u'\t');
+  EXPECT_EQ(Form->ActiveControl(), First) << "a hidden control is skipped";
   EXPECT_THROW(Second->SetFocus(), EInvalidOperation);
 }
 
