@@ -160,6 +160,11 @@ void TGtkWindow::SetIcons(const std::vector<TPixelBuffer>& Icons) {
 void TGtkWindow::SetBounds(const TRect& ScreenBounds) {
   gtk_window_move(Window(), ScreenBounds.Left, ScreenBounds.Top);
   gtk_window_resize(Window(), std::max(1, ScreenBounds.Width()), std::max(1, ScreenBounds.Height()));
+  // GTK moves a shown window at once but sends its new size only at the next
+  // layout. A maximise asked for before then would reach the window manager
+  // first, and the size would be lost from the normal rectangle that a
+  // restore returns to; so the size goes out now, in the order asked.
+  if (gtk_widget_get_mapped(FWindow)) gtk_container_check_resize(GTK_CONTAINER(FWindow));
 }
 
 void TGtkWindow::SetBackgroundColor(TColor Color) {
