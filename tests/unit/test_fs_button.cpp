@@ -1,7 +1,7 @@
 // The kit's image button: which picture shows in which state, content sizes
-// and where each layout puts picture and caption (the worked examples, with
-// real captions measured 40 x 13 and 41 x 13), down and radio behaviour
-// among siblings, re-layout on every change, and the pixels drawn.
+// and where each layout puts picture and caption (with real captions that
+// measure 40 x 13 and 41 x 13), down and radio behaviour among siblings,
+// re-layout on every change, and the pixels drawn.
 #include <gtest/gtest.h>
 #include <png.h>
 
