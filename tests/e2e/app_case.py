@@ -1,0 +1,263 @@
+"""A test case base for the real program (torvane): one X display and one page
+server on the site's port per test module, a fresh program per test, where
+the main window's parts lie (client coordinates) and what they look like."""
+
+import os
+import struct
+import sys
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+# The program is built with its site on the loopback page server
+# (TORVANE_SITE_ADDRESS); scripts/test.sh configures the same address.
+SITE_PORT = 38517
+SITE = "http://127.0.0.1:%d" % SITE_PORT
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+SCREEN = (1920, 1080)
+COMPACT = (769, 450, 381, 179)    # centred on the screen
+PAGE_NORMAL = (470, 130, 980, 820)
+MAXIMIZED = {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}
+
+# Client rectangles (x, y, width, height) in the compact window.
+KEYWORD = (41, 79, 105, 20)
+SELLER = (152, 79, 122, 20)
+QUERY = (280, 80, 60, 20)
+TITLE = (17, 10, 230, 12)
+LOGO = (17, 158, 57, 18)
+LINK = (263, 160, 98, 14)
+BACKGROUND = (200, 140)           # a point of the bare window background
+BAR_HEIGHT, FOOTER_HEIGHT = 31, 22
+
+# The caption buttons stand at the right end of the title bar, at these
+# distances of their left edge from the window's right edge.
+CLOSE_FROM_RIGHT, MAXIMIZE_FROM_RIGHT, MINIMIZE_FROM_RIGHT = 28, 56, 84
+BUTTON_SIZE = (28, 31)
+
+BAR = (0, 166, 218)
+WINDOW = (238, 253, 255)
+OUTLINE = (128, 223, 255)
+PILL = (213, 234, 255)
+PILL_TEXT = (0, 0, 153)
+TITLE_TEXT = (205, 239, 180)
+LINK_TEXT = (206, 222, 240)
+WHITE = (255, 255, 255)
+FRAME_NORMAL = (78, 160, 209)
+FRAME_HOVER = (123, 228, 255)
+PAGE = (0x30, 0x90, 0x40)         # the test page's background
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def caption_button(window_width, from_right):
+    return (window_width - from_right, 0) + BUTTON_SIZE
+
+
+def read_png(path):
+    """An 8-bit RGB or RGBA, non-interlaced PNG as (width, height, channels,
+    bytes row by row)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is not a PNG" % path)
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour_type not in (2, 6) or interlace:
+                raise ValueError("%s: only 8-bit RGB or RGBA, not interlaced" % path)
+            channels = 3 if colour_type == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    out, previous, i = bytearray(), bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        previous = line
+    return width, height, channels, bytes(out)
+
+
+def asset_over(name, ground):
+    """An asset picture blended over a ground: a flat colour, or a function
+    of (x, y) in the picture that gives the colour beneath that pixel. As a
+    harness.Image."""
+    width, height, channels, px = read_png(os.path.join(ASSETS, name))
+    under = ground if callable(ground) else lambda x, y: ground
+    rgb = bytearray()
+    for i in range(0, len(px), channels):
+        alpha = px[i + 3] if channels == 4 else 255
+        beneath = under((i // channels) % width, (i // channels) // width)
+        rgb += bytes(round((px[i + c] * alpha + beneath[c] * (255 - alpha)) / 255) for c in range(3))
+    return harness.Image(width, height, bytes(rgb))
+
+
+def shows_button_picture(shot, window_width, from_right, picture):
+    """Whether the caption button at from_right shows picture (an asset) over
+    the title bar, with the window's outline along the top row. The bar's
+    darker edge lines, stretched over its lowest rows and, at the window's
+    right edge, over its rightmost columns, are left out."""
+    x, y, w, h = caption_button(window_width, from_right)
+    expected = asset_over(picture, lambda px, py: OUTLINE if py == 0 else BAR)
+    return differing_pixels(shot.crop((x, y, w, h)), expected, (0, 0, w - 2, h - 2), tolerance=3) == 0
+
+
+def differing_pixels(a, b, rect, tolerance):
+    """How many pixels of rect (x, y, w, h), in both images' coordinates,
+    differ by more than tolerance in some channel."""
+    x0, y0, w, h = rect
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+               if any(abs(p - q) > tolerance for p, q in zip(a.pixel(x, y), b.pixel(x, y))))
+
+
+def ink(image, rect, ground=WHITE, threshold=60):
+    """The pixels of rect that stand out from the ground (text, caret), as a
+    list of (x, y, (r, g, b))."""
+    x0, y0, w, h = rect
+    found = []
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            p = image.pixel(x, y)
+            if max(abs(a - b) for a, b in zip(p, ground)) > threshold:
+                found.append((x, y, p))
+    return found
+
+
+def interior(rect):
+    """The inside of a field: its rectangle less the one-pixel frame."""
+    x, y, w, h = rect
+    return x + 1, y + 1, w - 2, h - 2
+
+
+def caret_columns(image, rect):
+    """The columns of a field's ink when that ink is no more than a caret (a
+    vertical line one or two pixels wide), else None."""
+    columns = sorted({x for x, _, _ in ink(image, interior(rect))})
+    return columns if len(columns) <= 2 and (len(columns) < 2 or columns[1] == columns[0] + 1) else None
+
+
+def text_look(image, rect):
+    """What a field shows, judged by its ink: "empty" (nothing but maybe the
+    caret), "grey" text (no pixel darker than the grey text colour allows
+    for) or "black" text."""
+    if caret_columns(image, rect) is not None:
+        return "empty"
+    darkest = min(min(p) for _, _, p in ink(image, interior(rect)))
+    return "black" if darkest < 60 else "grey" if darkest >= 90 else "mixed (darkest %d)" % darkest
+
+
+def wait_for(get, wanted, what, timeout=harness.DEFAULT_TIMEOUT):
+    """Polls get() until it returns wanted; on a timeout, says what was last
+    seen."""
+    seen = []
+
+    def matches():
+        seen[:] = [get()]
+        return seen[0] == wanted
+
+    try:
+        harness.wait_until(matches, timeout)
+    except harness.Timeout:
+        raise harness.Timeout("%s: %r, expected %r" % (what, seen[0], wanted)) from None
+
+
+def binary_has_site(path):
+    """Whether the program was built with the page server as its site."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return SITE.encode() in data or SITE.encode("utf-16-le") in data
+
+
+class AppCase(unittest.TestCase):
+    """One display and one page server for the module; start() launches the
+    program for one test and waits until it is up with both tips showing."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = harness.binary("TORVANE_APP")
+        if not binary_has_site(cls.program):
+            raise AssertionError(
+                "%s was not built with its site at %s: configure with -DTORVANE_SITE_ADDRESS=%s" %
+                (cls.program, SITE, SITE))
+        cls.display = harness.Display()
+        cls.addClassCleanup(cls.display.stop)
+        # A steady caret, so that a screenshot never falls between blinks.
+        settings = os.path.join(cls.display.home, "config", "gtk-3.0")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "settings.ini"), "w") as f:
+            f.write("[Settings]\ngtk-cursor-blink=false\ngtk-enable-animations=false\n")
+        try:
+            cls.server = harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT)
+        except OSError as e:
+            raise AssertionError("port %d, where the program under test finds its site, is taken (%s); "
+                                 "stop whatever listens there" % (SITE_PORT, e))
+        cls.addClassCleanup(cls.server.stop)
+
+    def start(self):
+        """Launches the program with the pointer parked off its window and
+        waits for the compact window with both tips showing."""
+        self.display.mouse_move(1900, 1060)
+        self.app = self.display.launch([self.program])
+        self.addCleanup(self.app.stop)
+        self.window = self.app.main_window()
+        wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")
+        return self.app
+
+    def at(self, x, y):
+        """A client point of the main window in root coordinates."""
+        return self.window.point(x, y)
+
+    def shot(self):
+        """The main window's area of a screenshot (client coordinates)."""
+        return self.display.screenshot().crop(self.window.geometry())
+
+    def fields_look(self, image=None):
+        image = image or self.shot()
+        return text_look(image, KEYWORD), text_look(image, SELLER)
+
+    def save(self, image, name):
+        """Keeps an image as a test artifact and returns its path."""
+        path = os.path.join(harness.artifact_dir(), name)
+        image.save_png(path)
+        return path
+
+    def query(self, seller, keyword):
+        """Types both fields (the keyword field has the focus at start-up),
+        presses Enter and waits until the page reports and the window is
+        maximised; returns the reported href."""
+        count = len(self.server.reports()) + 1
+        self.display.type_text(keyword)
+        self.display.key("Tab")
+        self.display.type_text(seller)
+        self.display.key("Return")
+        _, href = self.server.wait_for_report(count=count, timeout=60)
+        harness.wait_until(lambda: MAXIMIZED <= self.window.net_wm_state(), message="the window is not maximised")
+        harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN,
+                           message="the maximised window does not cover the screen")
+        return href

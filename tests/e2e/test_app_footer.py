@@ -1,0 +1,86 @@
+"""The footer's link label and logo hand the site address to the desktop's
+default handler for web addresses and leave the main window as it was; the
+link label turns white under the pointer.
+
+The default handler is a test one, registered in the private XDG directories
+the way the desktop registers a browser: a desktop entry whose command
+appends the address it is given to a file, named in mimeapps.list as the
+handler of http addresses."""
+
+import os
+import stat
+import unittest
+
+from app_case import COMPACT, LINK, LINK_TEXT, LOGO, SITE, WHITE, AppCase, centre, harness, wait_for
+
+HANDLER = "torvane-test-browser.desktop"
+
+
+class FooterTest(AppCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        home = cls.display.home
+        cls.opened = os.path.join(home, "opened.txt")
+        script = os.path.join(home, "open-address")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % cls.opened)
+        os.chmod(script, stat.S_IRWXU)
+        applications = os.path.join(home, "data", "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, HANDLER), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
+        with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
+                    (HANDLER, HANDLER))
+
+    def opened_addresses(self):
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened) as f:
+            return f.read().splitlines()
+
+    def link_colours(self):
+        shot = self.shot()
+        return shot.count(LINK, LINK_TEXT, tolerance=10), shot.count(LINK, WHITE, tolerance=10)
+
+    def click_and_expect_address(self, point, count, name):
+        """Clicks a client point and waits for the handler to get its count-th
+        address; checks the main window looks and stands as it did."""
+        self.display.mouse_move(*self.at(*point))
+        before = harness.wait_until(lambda: (lambda a, b: a if a.rgb == b.rgb else None)(self.shot(), self.shot()),
+                                    message="the window does not settle under the pointer")
+        self.display.click(*self.at(*point))
+        harness.wait_until(lambda: len(self.opened_addresses()) >= count,
+                           message="the default handler got nothing from the %s" % name)
+        self.assertEqual(self.opened_addresses()[count - 1:], [SITE], name)
+        self.assertEqual(self.window.geometry(), COMPACT, name)
+        self.assertFalse(self.window.net_wm_state() & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN"}, name)
+        self.assertEqual(self.display.active_window(), self.window.wid, name)
+        after = self.shot()
+        if after.rgb != before.rgb:
+            self.fail("the window changed when the %s was clicked (see %s, %s)" % (
+                name, self.save(before, "app-footer-before.png"), self.save(after, "app-footer-after.png")))
+
+    def test_link_and_logo_open_the_site_and_the_link_lights_up(self):
+        self.start()
+        pale, white = self.link_colours()
+        self.assertGreater(pale, 30)
+        self.assertEqual(white, 0)
+        # Under the pointer the label's text is white, and pale blue again once it leaves.
+        self.display.mouse_move(*self.at(*centre(LINK)))
+        wait_for(lambda: (lambda p, w: (p, w > 30))(*self.link_colours()), (0, True),
+                 "the link's pale blue pixels and whether it shows white ones, under the pointer")
+        self.save(self.shot(), "app-link-hover.png")
+        self.display.mouse_move(*self.at(200, 140))
+        wait_for(self.link_colours, (pale, 0), "the link's pale blue and white pixels once the pointer left")
+
+        self.click_and_expect_address(centre(LINK), 1, "link label")
+        self.click_and_expect_address(centre(LOGO), 2, "logo")
+        self.assertEqual(self.opened_addresses(), [SITE, SITE])
+        self.assertEqual(self.server.requests(), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

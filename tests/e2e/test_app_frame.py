@@ -1,0 +1,58 @@
+"""The borderless frame: the window is dragged by its background, and its
+edges resize it only once the page is shown."""
+
+import unittest
+
+from app_case import BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, AppCase, wait_for
+
+
+class FrameTest(AppCase):
+    def drag(self, client_point, offset):
+        start = self.at(*client_point)
+        self.display.drag(start, (start[0] + offset[0], start[1] + offset[1]))
+
+    def expect_geometry(self, expected):
+        wait_for(self.window.geometry, expected, "the window's geometry")
+
+    def test_dragging_moves_before_the_query_and_the_edges_resize_after_it(self):
+        self.start()
+        x, y, w, h = COMPACT
+        # The background drags the window by the drag's distance.
+        self.drag(BACKGROUND, (100, 60))
+        x, y = x + 100, y + 60
+        self.expect_geometry((x, y, w, h))
+        # Before the query the edges and corners are no sizing bands: they drag too.
+        for name, point, offset in [("right edge", (w - 2, 120), (40, 0)),
+                                    ("bottom edge over the footer", (200, h - 2), (0, 30)),
+                                    ("bottom-right corner", (w - 1, h - 1), (-30, -20)),
+                                    ("top-left corner", (1, 1), (-25, 35))]:
+            with self.subTest(name):
+                self.drag(point, offset)
+                x, y = x + offset[0], y + offset[1]
+                self.expect_geometry((x, y, w, h))
+
+        self.query(seller="shop", keyword="shoes")
+        # Restore (the button, below the top band) gives the page's normal size.
+        self.display.click(*self.at(self.window.geometry()[2] - MAXIMIZE_FROM_RIGHT + 14, 15))
+        self.expect_geometry(PAGE_NORMAL)
+        cases = [
+            # (where to press, offset, change of x, y, width, height)
+            ("right edge, outermost column beside the page", lambda w, h: (w - 1, 400), (60, 25), (0, 0, 60, 0)),
+            ("right edge over the close button", lambda w, h: (w - 3, 20), (-40, 0), (0, 0, -40, 0)),
+            ("bottom-right corner", lambda w, h: (w - 2, h - 2), (40, 30), (0, 0, 40, 30)),
+            ("top-left corner", lambda w, h: (2, 2), (30, 20), (30, 20, -30, -20)),
+            ("bottom edge over the footer", lambda w, h: (300, h - 3), (0, -50), (0, 0, 0, -50)),
+        ]
+        for name, press, offset, change in cases:
+            with self.subTest(name):
+                before = self.window.geometry()
+                self.drag(press(*before[2:]), offset)
+                self.expect_geometry(tuple(b + c for b, c in zip(before, change)))
+        # The background still drags the window without resizing it.
+        before = self.window.geometry()
+        self.drag((400, 15), (-50, 40))
+        self.expect_geometry((before[0] - 50, before[1] + 40) + before[2:])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
