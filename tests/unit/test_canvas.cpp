@@ -1,20 +1,18 @@
 // The canvas read back pixel by pixel: its handle rules, pictures drawn
 // blended, scaled and colour-keyed, and exact frames and rectangles.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "png_samples.h"
 #include "platform/canvas.h"
 #include "platform/pictures.h"
 #include "platform/pngimage.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t Opaque(TColor C) {
   return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(C)) << 16) |
@@ -22,21 +20,6 @@ std::uint32_t Opaque(TColor C) {
 }
 
 int Channel(std::uint32_t Pixel, int Shift) { return static_cast<int>((Pixel >> Shift) & 0xFF); }
-
-Bytes RgbaPng(int Width, int Height, const Bytes& Rgba) {
-  png_image Image;
-  std::memset(&Image, 0, sizeof Image);
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Width);
-  Image.height = static_cast<png_uint_32>(Height);
-  Image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t Size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&Image, nullptr, &Size, 0, Rgba.data(), 0, nullptr));
-  Bytes Out(Size);
-  EXPECT_TRUE(png_image_write_to_memory(&Image, Out.data(), &Size, 0, Rgba.data(), 0, nullptr));
-  Out.resize(Size);
-  return Out;
-}
 
 // A canvas drawing into a pixel buffer filled with one colour.
 class BufferCanvas : public testing::Test {
@@ -153,7 +136,7 @@ TEST(CanvasTest, LockCounts) {
 TEST_F(BufferCanvas, HalfTransparentPngIsBlendedOverTheBackground) {
   Start(3, 3, RGB(0, 0, 255));
   TPngImage Png;
-  Png.LoadFromMemory(RgbaPng(1, 1, {255, 0, 0, 128}));
+  Png.LoadFromMemory(EncodePng(1, 1, {255, 0, 0, 128}));
   Canvas.Draw(1, 1, &Png);
   Finish();
   const std::uint32_t P = At(1, 1);
@@ -169,7 +152,7 @@ TEST_F(BufferCanvas, HalfTransparentPngIsBlendedOverTheBackground) {
 TEST_F(BufferCanvas, FullyTransparentPixelsLeaveTheBackground) {
   Start(2, 1, clWhite);
   TPicture Picture;
-  Picture.LoadFromMemory(RgbaPng(2, 1, {0, 0, 0, 0, 0, 0, 0, 255}));
+  Picture.LoadFromMemory(EncodePng(2, 1, {0, 0, 0, 0, 0, 0, 0, 255}));
   Canvas.Draw(0, 0, Picture.Graphic());
   Finish();
   EXPECT_EQ(At(0, 0), Opaque(clWhite));

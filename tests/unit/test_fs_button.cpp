@@ -3,8 +3,6 @@
 // measure 40 x 13 and 41 x 13), down and radio behaviour among siblings,
 // re-layout on every change, and the pixels drawn.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "png_samples.h"
 #include "kit/FSStdCtrls.h"
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 // With the platform's fonts, these measure 40 x 13 and 41 x 13 in Font40.
 const String Caption40 = u"WWWW";
@@ -61,21 +59,6 @@ std::unique_ptr<TBitmap> Solid(int Width, int Height, TColor Color) {
 
 void Load(TFsPicture* Picture, int Width, int Height, TColor Color) {
   Picture->Assign(Solid(Width, Height, Color).get());
-}
-
-Bytes RgbaPng(int Width, int Height, const Bytes& Rgba) {
-  png_image Image;
-  std::memset(&Image, 0, sizeof Image);
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Width);
-  Image.height = static_cast<png_uint_32>(Height);
-  Image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t Size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&Image, nullptr, &Size, 0, Rgba.data(), 0, nullptr));
-  Bytes Out(Size);
-  EXPECT_TRUE(png_image_write_to_memory(&Image, Out.data(), &Size, 0, Rgba.data(), 0, nullptr));
-  Out.resize(Size);
-  return Out;
 }
 
 // The bounding box of pixels that are not Background within Area, in Area's
@@ -357,7 +340,7 @@ TEST_F(FsButton, DrawsTheCaptionOverThePictureWithoutFillingIt) {
 TEST_F(FsButton, StretchesAndBlendsThePicture) {
   TProbeImageButton* B = NewImageButton(10, 10, 40, 20);
   // Left pixel half-transparent red, right pixel opaque blue.
-  const Bytes Png = RgbaPng(2, 1, {255, 0, 0, 128, 0, 0, 255, 255});
+  const Bytes Png = EncodePng(2, 1, {255, 0, 0, 128, 0, 0, 255, 255});
   B->Picture()->Picture()->LoadFromMemory(Png);
   B->Picture()->SetTransparent(true);
   const TPixelBuffer Pixels = W->Render();

@@ -2,8 +2,6 @@
 // nesting, refusing a drawable on its way out, centred drawing, and how a
 // picture keeps its transparency settings in step with its graphic.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "png_samples.h"
 #include "kit/FSGraphics.h"
 #include "platform/canvas.h"
 #include "platform/pictures.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 // A drawable with a settable size and flags that records what it is asked to draw.
 class TProbeDrawable : public TFsDrawable {
@@ -270,22 +268,6 @@ TEST(FsDrawable, TheBaseHasNoSizeNoLookAndCannotDraw) {
 }
 
 // Pictures
-
-// Rgba holds four bytes a pixel, or three when Alpha is false (no alpha channel).
-Bytes EncodePng(int Width, int Height, const Bytes& Rgba, bool Alpha) {
-  png_image Image;
-  std::memset(&Image, 0, sizeof Image);
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Width);
-  Image.height = static_cast<png_uint_32>(Height);
-  Image.format = Alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  png_alloc_size_t Size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&Image, nullptr, &Size, 0, Rgba.data(), 0, nullptr));
-  Bytes Out(Size);
-  EXPECT_TRUE(png_image_write_to_memory(&Image, Out.data(), &Size, 0, Rgba.data(), 0, nullptr));
-  Out.resize(Size);
-  return Out;
-}
 
 Bytes OpaquePng() { return EncodePng(2, 1, {10, 20, 30, 40, 50, 60}, false); }
 Bytes AlphaPng() { return EncodePng(1, 1, {255, 0, 0, 128}, true); }

@@ -1,19 +1,17 @@
 // Pictures and bitmaps: what a picture reports as a change, how it copies and
 // refuses to copy, the bitmap's transparent colour, and bitmap decoding.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "png_samples.h"
 #include "platform/graphics.h"
 #include "platform/pictures.h"
 #include "platform/pngimage.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 struct ChangeLog {
   std::vector<TObject*> Senders;
@@ -55,23 +53,8 @@ Bytes MakeBmp(int Width, int Height, int BitCount, bool TopDown, TColor (*Pixel)
 
 TColor Gradient(int X, int Y) { return RGB(X * 50, Y * 60, 200 - X * 10); }
 
-Bytes RgbaPng(int Width, int Height, const Bytes& Rgba) {
-  png_image Image;
-  std::memset(&Image, 0, sizeof Image);
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Width);
-  Image.height = static_cast<png_uint_32>(Height);
-  Image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t Size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&Image, nullptr, &Size, 0, Rgba.data(), 0, nullptr));
-  Bytes Out(Size);
-  EXPECT_TRUE(png_image_write_to_memory(&Image, Out.data(), &Size, 0, Rgba.data(), 0, nullptr));
-  Out.resize(Size);
-  return Out;
-}
-
-Bytes OpaquePng() { return RgbaPng(2, 1, {10, 20, 30, 255, 40, 50, 60, 255}); }
-Bytes HalfAlphaPng() { return RgbaPng(1, 1, {255, 0, 0, 128}); }
+Bytes OpaquePng() { return EncodePng(2, 1, {10, 20, 30, 255, 40, 50, 60, 255}); }
+Bytes HalfAlphaPng() { return EncodePng(1, 1, {255, 0, 0, 128}); }
 
 struct BmpCase {
   const char* Name;

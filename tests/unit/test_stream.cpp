@@ -4,13 +4,12 @@
 // malformed texts refused with the line and the property, leaving nothing
 // behind; the writer's defaults, and read -> write -> read.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "png_samples.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 // What happened, in order, across the components of a test.
 std::vector<String> Trace;
@@ -174,27 +172,12 @@ void RegisterStreamTestClasses() {
   (void)Registered;
 }
 
-Bytes EncodePng(int Width, int Height, bool Alpha, const Bytes& Samples) {
-  png_image Image;
-  std::memset(&Image, 0, sizeof Image);
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(Width);
-  Image.height = static_cast<png_uint_32>(Height);
-  Image.format = Alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  png_alloc_size_t Size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&Image, nullptr, &Size, 0, Samples.data(), 0, nullptr));
-  Bytes Out(Size);
-  EXPECT_TRUE(png_image_write_to_memory(&Image, Out.data(), &Size, 0, Samples.data(), 0, nullptr));
-  Out.resize(Size);
-  return Out;
-}
-
 // A flat bar, 10 x 4, no alpha.
 const Bytes& BarPng() {
   static const Bytes Png = [] {
     Bytes Samples;
     for (int I = 0; I < 40; ++I) Samples.insert(Samples.end(), {0, 166, 218});
-    return EncodePng(10, 4, false, Samples);
+    return EncodePng(10, 4, Samples, false);
   }();
   return Png;
 }
@@ -209,7 +192,7 @@ const Bytes& ButtonPng() {
         Samples.insert(Samples.end(), {static_cast<std::uint8_t>(N * 7), static_cast<std::uint8_t>(N * 13 + 5),
                                        static_cast<std::uint8_t>(255 - N), static_cast<std::uint8_t>(N % 256)});
       }
-    return EncodePng(28, 31, true, Samples);
+    return EncodePng(28, 31, Samples, true);
   }();
   return Png;
 }

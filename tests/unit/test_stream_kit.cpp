@@ -3,12 +3,11 @@
 // the tip edit's fonts, tip and text settled by Loaded; what the writer
 // always stores for them, and read -> write -> read.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "png_samples.h"
 #include "kit/FSEdit.h"
 #include "kit/FSRegister.h"
 #include "kit/FSStdCtrls.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 class TKitForm : public TForm {
  public:
@@ -48,18 +46,7 @@ class TKitForm : public TForm {
           const bool Corner = (X < 2 || X > 57) && (Y < 2 || Y > 17);
           Samples.insert(Samples.end(), {213, 234, 255, static_cast<std::uint8_t>(Corner ? 0 : 255)});
         }
-      png_image Image;
-      std::memset(&Image, 0, sizeof Image);
-      Image.version = PNG_IMAGE_VERSION;
-      Image.width = 60;
-      Image.height = 20;
-      Image.format = PNG_FORMAT_RGBA;
-      png_alloc_size_t Size = 0;
-      png_image_write_to_memory(&Image, nullptr, &Size, 0, Samples.data(), 0, nullptr);
-      Bytes Out(Size);
-      png_image_write_to_memory(&Image, Out.data(), &Size, 0, Samples.data(), 0, nullptr);
-      Out.resize(Size);
-      return Out;
+      return EncodePng(60, 20, Samples);
     }();
     return Png;
   }
