@@ -4,7 +4,9 @@ the main window's parts lie (client coordinates) and what they look like."""
 
 import os
 import struct
+import subprocess
 import sys
+import threading
 import unittest
 import zlib
 
@@ -185,6 +187,36 @@ def wait_for(get, wanted, what, timeout=harness.DEFAULT_TIMEOUT):
         harness.wait_until(matches, timeout)
     except harness.Timeout:
         raise harness.Timeout("%s: %r, expected %r" % (what, seen[0], wanted)) from None
+
+
+class PropertySpy:
+    """Every value that properties of a window take (xprop -spy), for a
+    change too brief to catch by polling, such as a minimise that the program
+    undoes at once. Ended by pid in stop()."""
+
+    def __init__(self, display, window, *names):
+        self.lines = []
+        self._lock = threading.Lock()
+        self.process = subprocess.Popen(["xprop", "-spy", "-id", str(window.wid)] + list(names), env=display.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        # xprop prints each property once at the start.
+        harness.wait_until(lambda: len(self.seen()) >= len(names), message="xprop -spy printed nothing")
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self._lock:
+                self.lines.append(line.strip())
+
+    def seen(self):
+        with self._lock:
+            return list(self.lines)
+
+    def stop(self):
+        harness._end_process(self.process)
+        self._reader.join(timeout=5)
+        self.process.stdout.close()
 
 
 def binary_has_site(path):

@@ -3,7 +3,7 @@ edges resize it only once the page is shown."""
 
 import unittest
 
-from app_case import BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, AppCase, wait_for
+from app_case import BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, AppCase, PropertySpy, harness, wait_for
 
 
 class FrameTest(AppCase):
@@ -30,6 +30,16 @@ class FrameTest(AppCase):
                 self.drag(point, offset)
                 x, y = x + offset[0], y + offset[1]
                 self.expect_geometry((x, y, w, h))
+
+        # Nor can the window manager minimise it: the window comes back at once.
+        spy = PropertySpy(self.display, self.window, "_NET_WM_STATE")
+        self.addCleanup(spy.stop)
+        self.display.xdotool("windowminimize", self.window.wid)
+        harness.wait_until(lambda: any("HIDDEN" in line for line in spy.seen()),
+                           message="the window manager did not minimise the window")
+        harness.wait_until(lambda: self.window.is_viewable() and "HIDDEN" not in self.window.net_wm_state(),
+                           message="the compact window stayed minimised")
+        self.expect_geometry((x, y, w, h))
 
         self.query(seller="shop", keyword="shoes")
         # Restore (the button, below the top band) gives the page's normal size.

@@ -6,8 +6,8 @@ hover colour while hovered or focused."""
 
 import unittest
 
-from app_case import (BACKGROUND, BAR, CLOSE_FROM_RIGHT, COMPACT, FRAME_HOVER, FRAME_NORMAL, KEYWORD, SELLER,
-                      AppCase, asset_over, caption_button, caret_columns, text_look, wait_for)
+from app_case import (BACKGROUND, BAR, CLOSE_FROM_RIGHT, COMPACT, FRAME_HOVER, FRAME_NORMAL, KEYWORD, PILL, QUERY,
+                      SELLER, WHITE, AppCase, asset_over, caption_button, caret_columns, centre, text_look, wait_for)
 
 
 def frame_colour(shot, rect):
@@ -55,6 +55,20 @@ class KitTest(AppCase):
         # Back over it, it shows the hover picture again.
         self.display.mouse_move(*self.at(x + w // 2, y + h // 2))
         wait_for(look, "hover", "the close button's picture")
+
+    def test_query_button_lights_up_under_the_pointer(self):
+        self.start()
+
+        def fills():
+            shot, most = self.shot(), 0.4 * QUERY[2] * QUERY[3]
+            return shot.count(QUERY, PILL) > most, shot.count(QUERY, WHITE) > most
+
+        self.assertEqual(fills(), (True, False))
+        self.display.mouse_move(*self.at(*centre(QUERY)))
+        wait_for(fills, (False, True), "the query button's light blue and white fills")
+        self.save(self.shot(), "app-query-hover.png")
+        self.display.mouse_move(*self.at(*BACKGROUND))
+        wait_for(fills, (True, False), "the query button's light blue and white fills")
 
     def test_tip_edit_tip_text_and_frame(self):
         self.start()

@@ -82,6 +82,16 @@ class QueryTest(AppCase):
                 harness.wait_until(
                     lambda: self.caption_buttons(self.display.screenshot(), width)["maximise/restore"] ==
                     "restore-normal.png", message="the restore button does not show after maximise")
+        # The minimise button minimises; brought back, the window is maximised
+        # again, with the restore button.
+        self.display.click(*self.at(width - MINIMIZE_FROM_RIGHT + BUTTON_SIZE[0] // 2, 15))
+        harness.wait_until(lambda: "HIDDEN" in self.window.net_wm_state(), message="minimise did not minimise")
+        self.display.xdotool("windowactivate", self.window.wid)
+        harness.wait_until(lambda: self.window.is_viewable() and MAXIMIZED <= self.window.net_wm_state(),
+                           message="the window did not come back maximised")
+        self.park_pointer()
+        wait_for(lambda: self.caption_buttons(self.display.screenshot(), width), expected_buttons,
+                 "the caption buttons after minimising and coming back")
 
 
 if __name__ == "__main__":
