@@ -2,6 +2,7 @@
 server on the site's port per test module, a fresh program per test, where
 the main window's parts lie (client coordinates) and what they look like."""
 
+import errno
 import os
 import struct
 import subprocess
@@ -17,6 +18,8 @@ import harness  # noqa: E402
 # (TORVANE_SITE_ADDRESS); scripts/test.sh configures the same address.
 SITE_PORT = 38517
 SITE = "http://127.0.0.1:%d" % SITE_PORT
+# How long to wait for the port when another run holds it.
+PORT_WAIT = 60
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -244,12 +247,21 @@ class AppCase(unittest.TestCase):
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "settings.ini"), "w") as f:
             f.write("[Settings]\ngtk-cursor-blink=false\ngtk-enable-animations=false\n")
-        try:
-            cls.server = harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT)
-        except OSError as e:
-            raise AssertionError("port %d, where the program under test finds its site, is taken (%s); "
-                                 "stop whatever listens there" % (SITE_PORT, e))
+        cls.server = harness.wait_until(
+            cls.page_server, timeout=PORT_WAIT, interval=0.5,
+            message="port %d, where the program under test finds its site, stayed taken for %ds; stop whatever "
+                    "listens there (another end-to-end run?)" % (SITE_PORT, PORT_WAIT))
         cls.addClassCleanup(cls.server.stop)
+
+    @staticmethod
+    def page_server():
+        """The page server on the site's port, or None while the port is taken."""
+        try:
+            return harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT)
+        except OSError as e:
+            if e.errno != errno.EADDRINUSE:
+                raise
+            return None
 
     def start(self):
         """Launches the program with the pointer parked off its window and
