@@ -257,9 +257,7 @@ void TCustomForm::WndProc(TMessage& Message) {
         UpdateNativeChildren();
         if (FNativeWindow) FNativeWindow->Hide();
       }
-      // Native children made before the form was shown were made hidden;
-      // they follow the form's visibility from here.
-      break;
+      return;
     case CM_TEXTCHANGED:
       if (FNativeWindow) FNativeWindow->SetTitle(GetWindowText());
       break;
