@@ -34,8 +34,14 @@ class FrameTest(AppCase):
         # Nor can the window manager minimise it: the window comes back at once.
         spy = PropertySpy(self.display, self.window, "_NET_WM_STATE")
         self.addCleanup(spy.stop)
-        self.display.xdotool("windowminimize", self.window.wid)
-        harness.wait_until(lambda: any("HIDDEN" in line for line in spy.seen()),
+        # The request can be lost while the window manager is busy mapping or
+        # moving; it is asked again until the spy has seen the window hidden.
+        def minimised():
+            if any("HIDDEN" in line for line in spy.seen()):
+                return True
+            self.display.xdotool("windowminimize", self.window.wid)
+            return False
+        harness.wait_until(minimised, interval=1.0,
                            message="the window manager did not minimise the window")
         harness.wait_until(lambda: self.window.is_viewable() and "HIDDEN" not in self.window.net_wm_state(),
                            message="the compact window stayed minimised")
