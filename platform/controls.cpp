@@ -21,19 +21,6 @@ TShiftState ShiftFromKeys(std::uintptr_t Keys) {
 
 bool IsWindowed(const TControl* Control) { return dynamic_cast<const TWinControl*>(Control) != nullptr; }
 
-// Restores a flag on every way out of a scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = FOld; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-  bool FOld;
-};
-
 }  // namespace
 
 TControl* GetCaptureControl() { return CaptureControl; }
@@ -795,10 +782,6 @@ void TWinControl::PaintControls(HDC DC, const TRect& Damage) {
     }
     draw::PopClip(DC);
   }
-}
-
-void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TWinControl::BoundsChanged(const TRect& OldBounds) {

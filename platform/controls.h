@@ -310,7 +310,6 @@ class TWinControl : public TControl {
   void Realign();
   // Paints the background and the visible windowless children within Damage.
   void PaintControls(HDC DC, const TRect& Damage);
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   virtual void CreateParams(TCreateParams& Params);

@@ -101,14 +101,7 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (Control && FActiveControl == Control) Control->Perform(CM_ENTER, 0, 0);
 }
 
-void TCustomForm::SelectFirst() {
-  for (TWinControl* Control : TabList()) {
-    if (Control->CanFocus()) {
-      Control->SetFocus();
-      return;
-    }
-  }
-}
+void TCustomForm::SelectFirst() { SelectNext(nullptr, true); }
 
 void TCustomForm::SelectNext(TWinControl* Current, bool Forward) {
   std::vector<TWinControl*> List = TabList();
@@ -201,15 +194,8 @@ void TCustomForm::ShowNative() {
 
 void TCustomForm::NativeConfigure(const TRect& ScreenBounds) {
   if (ScreenBounds == BoundsRect()) return;
-  bool Applying = FApplyingNativeBounds;
-  FApplyingNativeBounds = true;
-  try {
-    SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Width(), ScreenBounds.Height());
-  } catch (...) {
-    FApplyingNativeBounds = Applying;
-    throw;
-  }
-  FApplyingNativeBounds = Applying;
+  TFlagScope Applying(FApplyingNativeBounds);
+  SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Width(), ScreenBounds.Height());
 }
 
 void TCustomForm::NativeWindowState(TWindowState State) {
@@ -217,15 +203,10 @@ void TCustomForm::NativeWindowState(TWindowState State) {
   // A change the form did not ask for (window manager, keyboard, task bar)
   // goes through the same system command a program would send; a handler
   // that swallows it leaves the requested state, which the window takes back.
-  bool Handling = FHandlingNativeState;
-  FHandlingNativeState = true;
-  try {
+  {
+    TFlagScope Handling(FHandlingNativeState);
     Perform(WM_SYSCOMMAND, CommandFor(State), 0);
-  } catch (...) {
-    FHandlingNativeState = Handling;
-    throw;
   }
-  FHandlingNativeState = Handling;
   if (FWindowState != State && FNativeWindow) FNativeWindow->SetState(FWindowState);
 }
 

@@ -106,10 +106,9 @@ void Deliver(TCustomForm& Form, TControl& Control, const MouseInput& Input) {
 
 void FormMouse(TCustomForm& Form, const MouseInput& Input) {
   if (Input.Action == MouseAction::Leave) {
+    // Windowed controls hear of the pointer leaving them from their own widgets.
     TControl* Current = GetMouseControl();
-    if (Current && Current->ParentForm() == &Form && !dynamic_cast<TWinControl*>(Current))
-      SetMouseControl(nullptr);
-    else if (Current == &Form)
+    if (Current == &Form || (Current && Current->ParentForm() == &Form && !dynamic_cast<TWinControl*>(Current)))
       SetMouseControl(nullptr);
     ShowPointer(Form, crDefault, nullptr);
     return;

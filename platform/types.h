@@ -83,3 +83,17 @@ constexpr auto ssMiddle = TShiftStateItem::ssMiddle;
 constexpr auto ssDouble = TShiftStateItem::ssDouble;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Sets a flag for the length of a scope and puts its old value back on every
+// way out, exceptions included.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = FOld; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FOld;
+};
