@@ -1,7 +1,7 @@
 #include "app/icons.h"
 
 #include "app/resources.h"
-#include "platform/pngimage.h"
+#include "platform/graphics/pictures.h"
 
 std::vector<TPixelBuffer> ProgramIcons() {
   std::vector<TPixelBuffer> Icons;
@@ -10,9 +10,9 @@ std::vector<TPixelBuffer> ProgramIcons() {
                            "icons/torvane-16.png"}) {
     std::span<const std::uint8_t> Data = FindResource(Name);
     if (Data.empty()) continue;
-    TPngImage Image;
-    Image.LoadFromMemory(Data);
-    Icons.push_back(Image.Image());
+    TPicture Picture;
+    Picture.LoadFromMemory(Data);
+    Icons.push_back(Picture.Graphic()->Image());
   }
   return Icons;
 }

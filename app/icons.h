@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "platform/drawing.h"
+#include "platform/graphics/drawing.h"
 
 std::vector<TPixelBuffer> ProgramIcons();

@@ -2,6 +2,6 @@
 // page is built on it and the footer link opens it.
 #pragma once
 
-#include "platform/strings.h"
+#include "platform/base/strings.h"
 
 const String& SiteAddress();

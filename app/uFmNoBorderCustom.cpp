@@ -3,9 +3,9 @@
 #include "app/resources.h"
 #include "app/site.h"
 #include "kit/FSRegister.h"
-#include "platform/streaming.h"
-#include "platform/streamregistry.h"
-#include "platform/winapi.h"
+#include "platform/definitions/reader.h"
+#include "platform/definitions/published.h"
+#include "platform/winapi/winapi.h"
 
 TFmNoBorderCustom* FmNoBorderCustom = nullptr;
 

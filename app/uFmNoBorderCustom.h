@@ -9,10 +9,10 @@
 
 #include "kit/FSEdit.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
-#include "platform/webbrowser.h"
+#include "platform/controls/extctrls.h"
+#include "platform/forms/forms.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/webbrowser.h"
 
 // The form definition the constructor reads (app/uFmNoBorderCustom.dfm).
 std::string_view FormDefinitionText();

@@ -13,7 +13,7 @@
 #include "app/resources.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pngimage.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/FSGraphics.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 class TFsGraphicControl : public TControl {
  public:

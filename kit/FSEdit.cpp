@@ -1,6 +1,6 @@
 #include "kit/FSEdit.h"
 
-#include "platform/winapi.h"
+#include "platform/winapi/winapi.h"
 
 TFsCustomEdit::TFsCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
   SetParentCtl3D(false);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/stdctrls.h"
+#include "platform/controls/stdctrls.h"
 
 // Two texts. The window text (GetWindowText/SetWindowText) is what the native
 // edit holds and draws: the tip while it shows. Text reads empty while the

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/colors.h"
-#include "platform/components.h"
-#include "platform/events.h"
-#include "platform/pictures.h"
+#include "platform/graphics/canvas.h"
+#include "platform/base/colors.h"
+#include "platform/base/components.h"
+#include "platform/base/events.h"
+#include "platform/graphics/pictures.h"
 
 // Abstract drawable, shared by controls as their background. A concrete one
 // supplies Width, Height, Empty, the two stretch flags and Draw, and calls

@@ -3,7 +3,7 @@
 #include "kit/FSEdit.h"
 #include "kit/FSGraphics.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/published.h"
+#include "platform/definitions/published.h"
 
 namespace {
 

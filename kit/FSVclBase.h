@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // One element per thing the mouse can be doing to a control.
 enum TMouseFlags : std::uint8_t { mfMouseOver, mfLButtonDown, mfRButtonDown };

@@ -9,7 +9,8 @@
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/gtk/gtk_window.h"
-#include "platform/messages.h"
+#include "platform/base/messages.h"
+#include "platform/png/pngimage.h"
 
 namespace gtkbackend {
 
@@ -138,5 +139,6 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // shader cache in the user's cache directory.
   g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
   if (!gtk_init_check(argc, argv)) return nullptr;
+  RegisterPngFormat();
   return std::make_unique<gtkbackend::TGtkBackend>();
 }

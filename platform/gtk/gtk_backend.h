@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 
 // Opens the display and makes the backend; null when there is no display to
 // open (the caller reports it and exits). Takes GTK's own options out of the

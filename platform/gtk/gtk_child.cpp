@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gtk/gtk_window.h"
-
 namespace gtkbackend {
 
 namespace {
@@ -14,13 +12,13 @@ unsigned GSerial = 0;
 
 }  // namespace
 
-TChildPlacement::TChildPlacement(TGtkWindow& Parent, GtkWidget* Widget, GtkWidget* FocusWidget)
+TChildPlacement::TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget, GtkWidget* FocusWidget)
     : FWidget(GTK_WIDGET(g_object_ref_sink(Widget))),
       FFocusWidget(FocusWidget),
-      FOverlay(GTK_WIDGET(g_object_ref(Parent.Overlay()))),
+      FOverlay(GTK_WIDGET(g_object_ref(Overlay))),
       FSerial(++GSerial) {
   g_object_set_data(G_OBJECT(FWidget), KPlacementKey, this);
-  gtk_overlay_add_overlay(Parent.Overlay(), FWidget);
+  gtk_overlay_add_overlay(Overlay, FWidget);
   gtk_widget_show(FWidget);
 }
 

@@ -8,18 +8,16 @@
 
 #include <vector>
 
-#include "platform/types.h"
-#include "platform/strings.h"
+#include "platform/base/types.h"
+#include "platform/base/strings.h"
 
 namespace gtkbackend {
 
-class TGtkWindow;
-
 class TChildPlacement {
  public:
-  // Widget becomes an overlay child of Parent; FocusWidget is the widget
-  // inside it that takes the keyboard focus.
-  TChildPlacement(TGtkWindow& Parent, GtkWidget* Widget, GtkWidget* FocusWidget);
+  // Widget becomes an overlay child of the window's Overlay; FocusWidget is
+  // the widget inside it that takes the keyboard focus.
+  TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget, GtkWidget* FocusWidget);
   ~TChildPlacement();
   TChildPlacement(const TChildPlacement&) = delete;
   TChildPlacement& operator=(const TChildPlacement&) = delete;

@@ -8,7 +8,7 @@
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_window.h"
-#include "platform/messages.h"
+#include "platform/base/messages.h"
 
 namespace gtkbackend {
 
@@ -31,7 +31,7 @@ TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
       FEntry(gtk_entry_new()),
       FFrameCss(gtk_css_provider_new()),
       FEntryCss(gtk_css_provider_new()),
-      FPlace(Parent, FFrame, FEntry) {
+      FPlace(Parent.Overlay(), FFrame, FEntry) {
   gtk_entry_set_has_frame(GTK_ENTRY(FEntry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(FEntry), 1);
   gtk_widget_set_hexpand(FEntry, TRUE);

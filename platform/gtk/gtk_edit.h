@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/gtk/gtk_child.h"
-#include "platform/inbound.h"
+#include "platform/inbound/inbound.h"
 
 namespace gtkbackend {
 

@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "platform/messages.h"
+#include "platform/base/messages.h"
 
 namespace gtkbackend {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/inbound.h"
-#include "platform/types.h"
+#include "platform/inbound/inbound.h"
+#include "platform/base/types.h"
 
 namespace gtkbackend {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/colors.h"
-#include "platform/drawing.h"
+#include "platform/base/colors.h"
+#include "platform/graphics/drawing.h"
 
 namespace gtkbackend {
 

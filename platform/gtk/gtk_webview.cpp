@@ -3,7 +3,7 @@
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_window.h"
-#include "platform/inbound.h"
+#include "platform/inbound/inbound.h"
 
 namespace gtkbackend {
 
@@ -63,7 +63,7 @@ GtkWidget* TWebEngine::TakeView() {
 }
 
 TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View)
-    : FHandle(Handle), FView(View), FPlace(Parent, View, View) {
+    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View, View) {
   SetBackgroundColor(Parent.BackgroundColor());
   FPlace.Connect(FView, "focus-in-event", G_CALLBACK(OnFocusChange), this);
   FPlace.Connect(FView, "focus-out-event", G_CALLBACK(OnFocusChange), this);

@@ -4,7 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/gtk/gtk_child.h"
 
 namespace gtkbackend {

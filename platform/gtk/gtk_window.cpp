@@ -7,8 +7,8 @@
 #include "platform/gtk/gtk_context.h"
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
-#include "platform/inbound.h"
-#include "platform/messages.h"
+#include "platform/inbound/inbound.h"
+#include "platform/base/messages.h"
 
 namespace gtkbackend {
 

@@ -5,8 +5,8 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/backend.h"
-#include "platform/inbound.h"
+#include "platform/backend/backend.h"
+#include "platform/inbound/inbound.h"
 
 namespace gtkbackend {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/messages.h"
+#include "platform/base/messages.h"
+#include "platform/png/pngimage.h"
 
 namespace headless {
 
@@ -115,6 +116,7 @@ WebView* Backend::WebViewOf(HWND Handle) const {
 }
 
 Backend& Install() {
+  RegisterPngFormat();
   auto Instance = std::make_unique<Backend>();
   Backend& Ref = *Instance;
   FocusedEdit = nullptr;

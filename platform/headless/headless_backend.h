@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/inbound.h"
+#include "platform/backend/backend.h"
+#include "platform/inbound/inbound.h"
 
 namespace headless {
 

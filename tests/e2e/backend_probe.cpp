@@ -17,12 +17,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/extctrls.h"
-#include "platform/forms.h"
+#include "platform/controls/extctrls.h"
+#include "platform/forms/forms.h"
 #include "platform/gtk/gtk_backend.h"
-#include "platform/stdctrls.h"
-#include "platform/webbrowser.h"
-#include "platform/winapi.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/webbrowser.h"
+#include "platform/winapi/winapi.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
-#include "platform/messages.h"
+#include "platform/base/messages.h"
 
 using namespace gtkbackend;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
 
 class PlatformTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/winapi.h"
+#include "platform/winapi/winapi.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "png_samples.h"
-#include "platform/canvas.h"
-#include "platform/pictures.h"
-#include "platform/pngimage.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/pictures.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

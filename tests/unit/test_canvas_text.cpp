@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace {
 

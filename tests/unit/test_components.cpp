@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/components.h"
+#include "platform/base/components.h"
 
 namespace {
 

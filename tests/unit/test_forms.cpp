@@ -3,10 +3,10 @@
 // the error box, timers and the web view.
 #include <gtest/gtest.h>
 
-#include "platform/extctrls.h"
-#include "platform/stdctrls.h"
-#include "platform/webbrowser.h"
-#include "platform/winapi.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/webbrowser.h"
+#include "platform/winapi/winapi.h"
 #include "platform_fixture.h"
 
 namespace {

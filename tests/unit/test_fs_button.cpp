@@ -14,9 +14,9 @@
 
 #include "png_samples.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/FSControls.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

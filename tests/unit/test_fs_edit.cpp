@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kit/FSEdit.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/winapi.h"
+#include "platform/winapi/winapi.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "png_samples.h"
 #include "kit/FSGraphics.h"
-#include "platform/canvas.h"
-#include "platform/pictures.h"
-#include "platform/pngimage.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/pictures.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/pictures.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/pictures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // handlers in between.
 #include <gtest/gtest.h>
 
-#include "platform/stdctrls.h"
+#include "platform/controls/stdctrls.h"
 #include "platform_fixture.h"
 
 namespace {

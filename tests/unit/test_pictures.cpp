@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "png_samples.h"
-#include "platform/graphics.h"
-#include "platform/pictures.h"
-#include "platform/pngimage.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/pictures.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

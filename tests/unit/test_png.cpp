@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pictures.h"
-#include "platform/pngimage.h"
+#include "platform/graphics/pictures.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

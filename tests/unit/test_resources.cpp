@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/resources.h"
-#include "platform/pngimage.h"
+#include "platform/png/pngimage.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "png_samples.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
+#include "platform/controls/extctrls.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pngimage.h"
-#include "platform/published.h"
-#include "platform/stdctrls.h"
-#include "platform/streaming.h"
-#include "platform/streampictures.h"
-#include "platform/streamregistry.h"
+#include "platform/png/pngimage.h"
+#include "platform/definitions/published.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/definitions/reader.h"
+#include "platform/definitions/writer.h"
+#include "platform/definitions/registry.h"
 
 namespace {
 

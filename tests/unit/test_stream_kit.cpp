@@ -11,10 +11,11 @@
 #include "kit/FSEdit.h"
 #include "kit/FSRegister.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/streaming.h"
-#include "platform/streamregistry.h"
+#include "platform/definitions/reader.h"
+#include "platform/definitions/writer.h"
+#include "platform/definitions/published.h"
 
 namespace {
 

@@ -1,0 +1,152 @@
+// The one interface a native backend implements: top-level windows, single-line
+// edits, web views, timers, message boxes, opening addresses, screen metrics
+// and the event loop. Everything above it talks to natives only through here;
+// native input comes back through the entry points in platform/inbound.h.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/drawing.h"
+#include "platform/base/strings.h"
+#include "platform/base/types.h"
+
+struct TWindowHandle;
+using HWND = TWindowHandle*;
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// Pointer shapes the class layer asks for.
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crHandPoint = -21;
+
+namespace backend {
+
+// A top-level window. Coordinates are screen pixels; the window has no
+// decorations, so its outer and client sizes are the same.
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual void SetTitle(const String& Title) = 0;
+  virtual void SetIcons(const std::vector<TPixelBuffer>& Icons) = 0;
+  virtual void SetBounds(const TRect& ScreenBounds) = 0;
+  virtual void SetBackgroundColor(TColor Color) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Asks for a state; the window manager's answer comes back through
+  // inbound::WindowState.
+  virtual void SetState(TWindowState State) = 0;
+  // Schedules a repaint of part of the client area (inbound::Expose follows).
+  virtual void Invalidate(const TRect& Area) = 0;
+  // Hands a move or a resize over to the window manager. Button is the native
+  // number of the mouse button held (1 left, 2 middle, 3 right), Time the time
+  // stamp of the press that started it.
+  virtual void BeginMoveDrag(int Button, TPoint Screen, std::uint32_t Time) = 0;
+  virtual void BeginResizeDrag(int HitCode, int Button, TPoint Screen, std::uint32_t Time) = 0;
+  virtual void SetCursor(TCursor Cursor) = 0;
+  virtual void SetToolTip(const String& Text) = 0;
+  virtual void Activate() = 0;
+  virtual bool IsActive() const = 0;
+};
+
+// A native child widget placed in a top-level window at client coordinates.
+class NativeChild {
+ public:
+  virtual ~NativeChild() = default;
+  virtual void SetBounds(const TRect& ParentBounds) = 0;
+  virtual void SetVisible(bool Visible) = 0;
+  virtual void SetEnabled(bool Enabled) = 0;
+  virtual void SetToolTip(const String& Text) = 0;
+  // Children stack in creation order; this moves one above all the others.
+  virtual void BringToFront() = 0;
+};
+
+struct TSelection {
+  int Start = 0;   // UTF-16 code units
+  int Length = 0;  // UTF-16 code units
+};
+
+// A single-line edit inside a frame area. The frame is Insets wide on each side
+// and painted by the class layer (inbound::Expose on the edit's handle).
+class NativeEdit : public NativeChild {
+ public:
+  virtual void SetFrameInsets(const TRect& Insets) = 0;
+  virtual String GetText() const = 0;
+  virtual void SetText(const String& Text) = 0;
+  virtual TSelection GetSelection() const = 0;
+  virtual void SetSelection(TSelection Selection) = 0;
+  virtual void SetFont(const TFontData& Font) = 0;
+  virtual void SetPasswordChar(char16_t PasswordChar) = 0;
+  virtual void SetNumberOnly(bool NumberOnly) = 0;
+  virtual void SetReadOnly(bool ReadOnly) = 0;
+  virtual void SetMaxLength(int MaxLength) = 0;
+  virtual void SetColor(TColor Color) = 0;
+  virtual void Focus() = 0;
+  virtual bool HasFocus() const = 0;
+  // The whole widget, frame included, for painting the frame outside a paint.
+  virtual HDC GetWindowDC() = 0;
+  virtual void ReleaseDC(HDC DC) = 0;
+  // Schedules a repaint of the frame.
+  virtual void InvalidateFrame() = 0;
+};
+
+class NativeWebView : public NativeChild {
+ public:
+  virtual void SetBackgroundColor(TColor Color) = 0;
+  // Loads the address exactly as given.
+  virtual void LoadUri(const String& Uri) = 0;
+};
+
+class NativeTimer {
+ public:
+  virtual ~NativeTimer() = default;
+};
+
+struct TMessageBoxResult {
+  int Button = 1;  // IDOK
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle) = 0;
+  virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle) = 0;
+  virtual std::unique_ptr<NativeWebView> CreateWebView(NativeWindow& Parent, HWND Handle) = 0;
+  // Starts the web engine's helper processes ahead of the first page, off the
+  // critical path; a backend without one does nothing.
+  virtual void PrepareWebEngine() {}
+
+  // Calls Tick every Interval milliseconds until the timer is destroyed.
+  virtual std::unique_ptr<NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) = 0;
+
+  // Modal: returns when the user has closed the box.
+  virtual int ShowMessageBox(NativeWindow* Owner, const String& Text, const String& Caption,
+                             unsigned Type) = 0;
+  // Hands an address to the system's default handler; false when that failed.
+  virtual bool OpenUri(const String& Uri) = 0;
+
+  virtual TSize ScreenSize() const = 0;
+  virtual TRect VirtualDesktop() const = 0;
+
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+};
+
+// The backend in use. Set once at start-up (or by a test) before any window exists.
+void SetBackend(std::unique_ptr<Backend> NewBackend);
+Backend& Current();
+bool HasBackend();
+
+}  // namespace backend

@@ -1,0 +1,131 @@
+// The component model: objects, persistent objects that copy each other with
+// Assign, and components that own and free each other and tell each other
+// when one is going away.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/base/events.h"
+#include "platform/base/strings.h"
+#include "platform/base/types.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+  // The class name as written in the source, without namespace.
+  String ClassName() const;
+};
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const String& Msg);
+  const String& Message() const { return FMessage; }
+
+ private:
+  String FMessage;
+};
+
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EAbstractError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+[[noreturn]] void AbstractError();
+
+class TPersistent : public TObject {
+ public:
+  // Copies Source into this object. The default asks Source to do it
+  // (AssignTo); a pair that cannot raises EConvertError.
+  virtual void Assign(TPersistent* Source);
+
+ protected:
+  virtual void AssignTo(TPersistent* Dest);
+  [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+enum class TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+constexpr auto csLoading = TComponentStateItem::csLoading;
+constexpr auto csReading = TComponentStateItem::csReading;
+constexpr auto csWriting = TComponentStateItem::csWriting;
+constexpr auto csDestroying = TComponentStateItem::csDestroying;
+constexpr auto csDesigning = TComponentStateItem::csDesigning;
+
+enum TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  // Frees a component: it counts as being destroyed (csDestroying) before any
+  // destructor runs, as the owned components do. Null is allowed.
+  static void Free(TComponent* Component);
+
+  TComponent* Owner() const { return FOwner; }
+  const String& Name() const { return FName; }
+  void SetName(const String& Value) { FName = Value; }
+  TComponentState ComponentState() const { return FComponentState; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const { return FComponents.at(Index); }
+  TComponent* FindComponent(const String& AName) const;
+
+  // Asks to be told (Notification with opRemove) when AComponent is freed.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Loading state, set by whoever reads the component from a definition.
+  void BeginLoading();
+  virtual void Loaded();
+  void SetDesigning(bool Value, bool SetChildren = true);
+
+ protected:
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Marks this component and everything it owns as being destroyed.
+  void Destroying();
+  void DestroyComponents();
+
+ private:
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;
+  String FName;
+  TComponentState FComponentState;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
+
+// Frees a component through TComponent::Free when the pointer goes.
+struct TComponentDeleter {
+  void operator()(TComponent* Component) const { TComponent::Free(Component); }
+};
+template <typename T>
+using TComponentPtr = std::unique_ptr<T, TComponentDeleter>;
+
+// Event handlers run through the application object's guard, which shows an
+// exception that escapes them in its error box and goes on. Timers and native
+// input sit below the application object, so they reach the guard here.
+using TEventGuard = std::function<void(const std::function<void()>& Handler)>;
+void SetEventGuard(TEventGuard Guard);
+// Runs Handler through the guard, or directly while none is set.
+void RunGuarded(const std::function<void()>& Handler);

@@ -1,0 +1,36 @@
+// The embedded web view. Its native widget is made on the first Navigate, so
+// start-up does not pay for the web engine.
+#pragma once
+
+#include <memory>
+
+#include "platform/controls/controls.h"
+
+class TWebBrowser : public TWinControl {
+ public:
+  explicit TWebBrowser(TComponent* AOwner);
+  ~TWebBrowser() override;
+
+  // Starts loading URL, exactly as given, and returns at once.
+  void Navigate(const String& URL);
+
+  // The browser's own visibility, apart from the control's: the page shows
+  // while both are on. Reach the control's through TControl.
+  bool Visible() const { return FBrowserVisible; }
+  void SetVisible(bool Value);
+
+  // The address of the last Navigate.
+  const String& LocationURL() const { return FLocationURL; }
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void ParentHandleCreated() override {}
+  backend::NativeChild* NativeChildWidget() const override { return FNative.get(); }
+  bool NativeVisible() const override { return Showing() && FBrowserVisible; }
+
+ private:
+  std::unique_ptr<backend::NativeWebView> FNative;
+  bool FBrowserVisible = true;
+  String FLocationURL;
+};

@@ -1,0 +1,34 @@
+// The published properties of the platform's own classes, and the shared
+// definitions (control properties, names of colours, cursors and charsets)
+// that the classes above the platform publish again in their own order.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/pictures.h"
+#include "platform/definitions/registry.h"
+
+// The one registry that definitions are read and written through; the
+// platform's own classes are in it from the first call.
+TClassRegistry& PublishedClasses();
+
+// A property of TControl, TWinControl or TCustomEdit as the platform defines
+// it (accessors, kind, default), for a class to publish: Align, AlignWithMargins,
+// Anchors, AutoSize, Caption, Color, Cursor, Enabled, Font, Height, Hint, Left,
+// Margins, ParentColor, ParentFont, ParentShowHint, ShowHint, Top, Visible,
+// Width, the mouse events; TabOrder, TabStop and the focus and key events;
+// Ctl3D, MaxLength, OnChange, ParentCtl3D, PasswordChar, ReadOnly, Text.
+// An unknown name raises EInvalidOperation.
+TPropInfo StandardProperty(std::u16string_view Name);
+std::vector<TPropInfo> StandardProperties(std::initializer_list<std::u16string_view> Names);
+
+// Colour names (clPurple, clWindowText, ...) for a property of kind Integer.
+TIdentTable ColorIdents();
+
+// The data a picture is stored as in a form definition: its graphic encoded
+// as a file of the graphic's own format, which loading picks again by its
+// signature; empty for an empty picture. A graphic that cannot be encoded
+// raises EWriteError.
+std::vector<std::uint8_t> EncodePictureData(const TPicture& Picture);

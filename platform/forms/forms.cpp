@@ -1,0 +1,320 @@
+#include "platform/forms/forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+Cardinal SizeKind(TWindowState State) {
+  switch (State) {
+    case wsMaximized: return SIZE_MAXIMIZED;
+    case wsMinimized: return SIZE_MINIMIZED;
+    default: return SIZE_RESTORED;
+  }
+}
+
+TWindowState StateOfSizeKind(std::uintptr_t Kind) {
+  switch (Kind) {
+    case SIZE_MAXIMIZED: return wsMaximized;
+    case SIZE_MINIMIZED: return wsMinimized;
+    default: return wsNormal;
+  }
+}
+
+Cardinal CommandFor(TWindowState State) {
+  switch (State) {
+    case wsMaximized: return SC_MAXIMIZE;
+    case wsMinimized: return SC_MINIMIZE;
+    default: return SC_RESTORE;
+  }
+}
+
+}  // namespace
+
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetVisible(false);
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  SetBounds(0, 0, 320, 240);
+  SetColor(clBtnFace);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  DestroyControls();
+  FNativeWindow.reset();
+}
+
+void TCustomForm::ControlRemoved(TControl* Control) {
+  if (FActiveControl == Control) FActiveControl = nullptr;
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  if (Value == wsMinimized) FRestoreState = FWindowState;
+  FWindowState = Value;
+  // A state the window manager reported is already in effect natively.
+  if (FHandlingNativeState) return;
+  if (FNativeWindow && Visible()) FNativeWindow->SetState(Value);
+}
+
+void TCustomForm::SetModalState(bool Modal) {
+  if (Modal) {
+    FFormState.Include(fsModal);
+    FModalResult = mrNone;
+  } else {
+    FFormState.Exclude(fsModal);
+  }
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  Hide();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Visible() && Control && Control->CanFocus())
+    Control->SetFocus();
+  else
+    FActiveControl = Control;
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (FActiveControl == Control) return;
+  TWinControl* Old = FActiveControl;
+  FActiveControl = Control;
+  if (Old) Old->Perform(CM_EXIT, 0, 0);
+  // An exit handler may have moved the focus elsewhere already.
+  if (Control && FActiveControl == Control) Control->Perform(CM_ENTER, 0, 0);
+}
+
+void TCustomForm::SelectFirst() { SelectNext(nullptr, true); }
+
+void TCustomForm::SelectNext(TWinControl* Current, bool Forward) {
+  std::vector<TWinControl*> List = TabList();
+  if (List.empty()) return;
+  const int Count = static_cast<int>(List.size());
+  auto Found = std::find(List.begin(), List.end(), Current);
+  int Start = Found == List.end() ? (Forward ? Count - 1 : 0) : static_cast<int>(Found - List.begin());
+  for (int Step = 1; Step <= Count; ++Step) {
+    TWinControl* Candidate = List[((Start + (Forward ? Step : -Step)) % Count + Count) % Count];
+    // A control whose native widget does not exist yet cannot hold the focus.
+    if (Candidate->TabStop() && Candidate->HandleAllocated() && Candidate->CanFocus()) {
+      if (Candidate != Current) Candidate->SetFocus();
+      return;
+    }
+  }
+}
+
+bool TCustomForm::Active() const { return FActive; }
+
+void TCustomForm::SetFocus() {
+  if (FNativeWindow) FNativeWindow->Activate();
+}
+
+void TCustomForm::SetIcons(std::vector<TPixelBuffer> Icons) {
+  FIcons = std::move(Icons);
+  if (FNativeWindow) FNativeWindow->SetIcons(FIcons);
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~(WS_CHILD | WS_VISIBLE);
+  Params.Style |= WS_CLIPCHILDREN;
+  if (FBorderStyle == bsNone) Params.Style |= WS_POPUP;
+}
+
+void TCustomForm::CreateWnd() {
+  FNativeWindow = backend::Current().CreateWindow(FHandle);
+  FNativeWindow->SetTitle(GetWindowText());
+  FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
+  FNativeWindow->SetBounds(BoundsRect());
+  if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
+}
+
+void TCustomForm::DestroyWnd() {
+  FNativeWindow.reset();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomForm::BoundsChanged(const TRect& OldBounds) {
+  TControl::BoundsChanged(OldBounds);
+  if (FNativeWindow && !FApplyingNativeBounds) FNativeWindow->SetBounds(BoundsRect());
+  if (OldBounds.Width() != Width() || OldBounds.Height() != Height())
+    Perform(WM_SIZE, SizeKind(FWindowState), MakeLParam(Width(), Height()));
+}
+
+void TCustomForm::Resizing(TWindowState State) {
+  if (!ComponentState().Contains(csDesigning)) FWindowState = State;
+  Realign();
+}
+
+void TCustomForm::PlaceByPosition() {
+  FPlaced = true;
+  if (FPosition != poMainFormCenter && FPosition != poScreenCenter && FPosition != poDesktopCenter &&
+      FPosition != poOwnerFormCenter)
+    return;
+  // Centred on the primary screen; C++ division truncates toward zero, so an
+  // odd remainder leaves the extra pixel on the right or bottom.
+  int L = (Screen->Width() - Width()) / 2;
+  int T = (Screen->Height() - Height()) / 2;
+  TRect Desktop = Screen->DesktopRect();
+  L = std::max(L, Desktop.Left);
+  T = std::max(T, Desktop.Top);
+  SetBounds(L, T, Width(), Height());
+}
+
+void TCustomForm::ShowNative() {
+  if (!FPlaced) PlaceByPosition();
+  HandleNeeded();
+  FFormState.Include(fsVisible);
+  FNativeWindow->SetBounds(BoundsRect());
+  FNativeWindow->Show();
+  UpdateNativeChildren();
+  if (FWindowState != wsNormal) FNativeWindow->SetState(FWindowState);
+  if (!FFormState.Contains(fsActivated)) {
+    FFormState.Include(fsActivated);
+    FNativeWindow->Activate();
+    if (!FActiveControl) SelectFirst();
+  }
+}
+
+void TCustomForm::NativeConfigure(const TRect& ScreenBounds) {
+  if (ScreenBounds == BoundsRect()) return;
+  TFlagScope Applying(FApplyingNativeBounds);
+  SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Width(), ScreenBounds.Height());
+}
+
+void TCustomForm::NativeWindowState(TWindowState State) {
+  if (State == FWindowState) return;
+  // A change the form did not ask for (window manager, keyboard, task bar)
+  // goes through the same system command a program would send; a handler
+  // that swallows it leaves the requested state, which the window takes back.
+  {
+    TFlagScope Handling(FHandlingNativeState);
+    Perform(WM_SYSCOMMAND, CommandFor(State), 0);
+  }
+  if (FWindowState != State && FNativeWindow) FNativeWindow->SetState(FWindowState);
+}
+
+void TCustomForm::NativeActive(bool IsActive) { FActive = IsActive; }
+
+void TCustomForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCHITTEST: Message.Result = HTCLIENT; return;
+    case WM_SYSCOMMAND:
+      Message.Result = 0;
+      switch (Message.WParam & 0xFFF0) {
+        case SC_MAXIMIZE: SetWindowState(wsMaximized); break;
+        case SC_MINIMIZE: SetWindowState(wsMinimized); break;
+        case SC_RESTORE:
+          SetWindowState(FWindowState == wsMinimized ? FRestoreState : wsNormal);
+          break;
+        case SC_CLOSE: Close(); break;
+        default: break;
+      }
+      return;
+    case WM_SIZE:
+      Resizing(StateOfSizeKind(Message.WParam));
+      return;
+    case CM_VISIBLECHANGED:
+      if (Message.WParam) {
+        ShowNative();
+      } else {
+        FFormState.Exclude(fsVisible);
+        UpdateNativeChildren();
+        if (FNativeWindow) FNativeWindow->Hide();
+      }
+      return;
+    case CM_TEXTCHANGED:
+      if (FNativeWindow) FNativeWindow->SetTitle(GetWindowText());
+      break;
+    case CM_COLORCHANGED:
+      if (FNativeWindow) FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
+      break;
+    default: break;
+  }
+  TWinControl::WndProc(Message);
+}
+
+// TScreen
+
+int TScreen::Width() const { return backend::Current().ScreenSize().cx; }
+int TScreen::Height() const { return backend::Current().ScreenSize().cy; }
+TRect TScreen::DesktopRect() const { return backend::Current().VirtualDesktop(); }
+
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  Application = this;
+  Screen = new TScreen(this);
+  SetEventGuard([this](const std::function<void()>& Handler) { Guarded(Handler); });
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (Application == this) {
+    Application = nullptr;
+    SetEventGuard(nullptr);
+  }
+  Screen = nullptr;
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMainForm) FMainForm = nullptr;
+  if (AComponent == Screen) Screen = nullptr;
+}
+
+void TApplication::Run() {
+  if (FMainForm) Guarded([this] { FMainForm->Show(); });
+  if (FTerminated) return;
+  backend::Current().Run();
+}
+
+void TApplication::Terminate() {
+  if (FTerminated) return;
+  FTerminated = true;
+  backend::Current().Quit();
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  String Text;
+  if (auto* Ex = dynamic_cast<const Exception*>(&E))
+    Text = Ex->Message();
+  else
+    Text = FromUtf8(E.what());
+  backend::NativeWindow* Owner =
+      FMainForm && FMainForm->HandleAllocated() ? FMainForm->NativeWindowObject() : nullptr;
+  backend::Current().ShowMessageBox(Owner, Text, FTitle, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::Guarded(const std::function<void()>& Handler) {
+  try {
+    Handler();
+  } catch (const std::exception& E) {
+    try {
+      ShowException(E);
+    } catch (const std::exception& Nested) {
+      // The error box itself failed; standard error is all that is left.
+      std::fprintf(stderr, "torvane: %s (while reporting: %s)\n", Nested.what(), E.what());
+    }
+  }
+}
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  return Control ? dynamic_cast<TCustomForm*>(Control->TopLevelParent()) : nullptr;
+}

@@ -1,0 +1,169 @@
+// Forms (top-level windows), the application object that runs the message
+// loop, and the screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/controls/controls.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
+enum class TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsActivated };
+using TFormState = TSet<TFormStateItem>;
+constexpr auto fsCreating = TFormStateItem::fsCreating;
+constexpr auto fsVisible = TFormStateItem::fsVisible;
+constexpr auto fsShowing = TFormStateItem::fsShowing;
+constexpr auto fsModal = TFormStateItem::fsModal;
+constexpr auto fsActivated = TFormStateItem::fsActivated;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+
+class TCustomForm : public TWinControl {
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  // The state last asked for; the native window follows it.
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TFormState FormState() const { return FFormState; }
+  // Marks the form as shown modally (or no longer); whoever runs the modal
+  // loop watches ModalResult.
+  void SetModalState(bool Modal);
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // The colour a layered window would leave out; kept for form definitions,
+  // without effect, since no form here is layered.
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value) { FTransparentColorValue = Value; }
+  void Close();
+
+  TWinControl* ActiveControl() const override { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  void SetFocusedControl(TWinControl* Control) override;
+  // The first focusable windowed control in tab order takes the focus.
+  void SelectFirst();
+  // The focusable control after (or before) Current in tab order, wrapping
+  // round, takes the focus; as Tab and Shift+Tab do.
+  void SelectNext(TWinControl* Current, bool Forward);
+  bool Active() const override;
+  void SetFocus() override;
+
+  void ControlRemoved(TControl* Control) override;
+  void SetIcons(std::vector<TPixelBuffer> Icons);
+  bool IsTopLevel() const override { return true; }
+  backend::NativeWindow* NativeWindowObject() const override { return FNativeWindow.get(); }
+
+  // What the native window reports; see inbound.h.
+  void NativeConfigure(const TRect& ScreenBounds);
+  void NativeWindowState(TWindowState State);
+  void NativeActive(bool Active);
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  // Called after every change of the window's size, with its new state.
+  virtual void Resizing(TWindowState State);
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void BoundsChanged(const TRect& OldBounds) override;
+
+ private:
+  void ShowNative();
+  void PlaceByPosition();
+  void UpdateToolTip(TControl* Hovered);
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDesigned;
+  TWindowState FWindowState = wsNormal;
+  TWindowState FRestoreState = wsNormal;
+  TFormState FFormState;
+  TModalResult FModalResult = mrNone;
+  TColor FTransparentColorValue = clBlack;
+  TWinControl* FActiveControl = nullptr;
+  bool FActive = false;
+  bool FPlaced = false;
+  bool FApplyingNativeBounds = false;
+  bool FHandlingNativeState = false;
+  std::vector<TPixelBuffer> FIcons;
+  std::unique_ptr<backend::NativeWindow> FNativeWindow;
+  friend class TApplication;
+};
+
+class TForm : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+};
+
+// The primary display.
+class TScreen : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Width() const;
+  int Height() const;
+  TRect DesktopRect() const;
+};
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner = nullptr);
+  ~TApplication() override;
+
+  void Initialize() {}
+  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& Value) { FTitle = Value; }
+  TCustomForm* MainForm() const { return FMainForm; }
+
+  // Creates a form owned by the application; the first one becomes the main form.
+  template <typename T>
+  void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    if (!FMainForm) FMainForm = Reference;
+  }
+  // Shows the main form and runs the message loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  // The default error box: the message, the application title as caption.
+  void ShowException(const std::exception& E);
+  // Runs a handler called from the message loop; an exception that escapes it
+  // is shown in the error box and goes no further.
+  void Guarded(const std::function<void()>& Handler);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TCustomForm* FMainForm = nullptr;
+  bool FMainFormOnTaskBar = false;
+  String FTitle;
+  bool FTerminated = false;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// The form Control lives on (Control itself when it is one), or null.
+TCustomForm* GetParentForm(const TControl* Control);
