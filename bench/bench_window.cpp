@@ -12,7 +12,8 @@
 
 #include "app/resources.h"
 #include "app/uFmNoBorderCustom.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/window.h"
 #include "platform/png/pngimage.h"
 
 namespace {

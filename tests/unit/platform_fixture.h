@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/edit.h"
+#include "platform/headless/webview.h"
+#include "platform/headless/window.h"
 
 class PlatformTest : public ::testing::Test {
  protected:

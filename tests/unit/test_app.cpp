@@ -5,7 +5,10 @@
 
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/edit.h"
+#include "platform/headless/webview.h"
+#include "platform/headless/window.h"
 #include "platform/winapi/winapi.h"
 
 namespace {

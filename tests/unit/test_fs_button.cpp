@@ -15,7 +15,8 @@
 #include "png_samples.h"
 #include "kit/FSStdCtrls.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/window.h"
 #include "platform/controls/stdctrls.h"
 
 namespace {

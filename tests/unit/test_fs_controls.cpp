@@ -11,7 +11,8 @@
 
 #include "kit/FSControls.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/window.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 #include "kit/FSEdit.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/edit.h"
 #include "platform/winapi/winapi.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "kit/FSRegister.h"
 #include "kit/FSStdCtrls.h"
 #include "platform/forms/forms.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/backend.h"
 #include "platform/definitions/reader.h"
 #include "platform/definitions/writer.h"
 #include "platform/definitions/published.h"

@@ -1,0 +1,110 @@
+// An in-memory backend: windows, edits and web views held in memory, painting
+// into pixel buffers, timers advanced by the caller, message boxes and opened
+// addresses recorded. Its edits edit text the way a native single-line edit
+// does. Tests drive it through the same inbound entry points a real backend
+// uses, via the helpers below.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/inbound/inbound.h"
+
+namespace headless {
+
+class Window;
+class Edit;
+class WebView;
+
+struct MessageBoxRecord {
+  const backend::NativeWindow* Owner = nullptr;
+  String Text;
+  String Caption;
+  unsigned Type = 0;
+};
+
+struct DragRecord {
+  bool Move = true;  // false: a resize
+  int HitCode = 0;
+  TPoint Screen;
+};
+
+class Backend : public backend::Backend {
+ public:
+  Backend();
+  ~Backend() override;
+
+  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override;
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override;
+  std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override;
+  void PrepareWebEngine() override { ++WebEnginePrepared; }
+  std::unique_ptr<backend::NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) override;
+  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
+                     unsigned Type) override;
+  bool OpenUri(const String& Uri) override;
+  TSize ScreenSize() const override { return Screen; }
+  TRect VirtualDesktop() const override { return Desktop; }
+  void Run() override { ++RunCount; }
+  void Quit() override { ++QuitCount; }
+
+  // Fires every timer that falls due within the next Milliseconds, in order.
+  void AdvanceTime(unsigned Milliseconds);
+  unsigned long long Now() const { return FNow; }
+  int LiveTimers() const;
+
+  // Live natives, in creation order.
+  const std::vector<Window*>& Windows() const { return FWindows; }
+  const std::vector<Edit*>& Edits() const { return FEdits; }
+  const std::vector<WebView*>& WebViews() const { return FWebViews; }
+  Window* WindowOf(HWND Handle) const;
+  Edit* EditOf(HWND Handle) const;
+  WebView* WebViewOf(HWND Handle) const;
+
+  TSize Screen{1920, 1080};
+  TRect Desktop{0, 0, 1920, 1080};
+  std::vector<MessageBoxRecord> MessageBoxes;
+  // Runs while a message box is "open", as a user would act during it.
+  std::function<void(const MessageBoxRecord&)> OnMessageBox;
+  std::vector<String> OpenedUris;
+  bool OpenUriSucceeds = true;
+  int WebEnginePrepared = 0;
+  int RunCount = 0;
+  int QuitCount = 0;
+
+ private:
+  friend class Window;
+  friend class Edit;
+  friend class WebView;
+  struct TimerEntry {
+    unsigned Interval;
+    unsigned long long Due;
+    std::function<void()> Tick;
+    bool Alive = true;
+  };
+  std::vector<Window*> FWindows;
+  std::vector<Edit*> FEdits;
+  std::vector<WebView*> FWebViews;
+  std::map<int, std::shared_ptr<TimerEntry>> FTimers;
+  // The edit with the keyboard focus, and the stacking counter that edits
+  // and web views share, as children of one window do.
+  Edit* FFocusedEdit = nullptr;
+  int FZCounter = 0;
+  // Takes Item out of one of the lists of live natives.
+  template <typename T>
+  static void Forget(std::vector<T*>& List, T* Item) {
+    List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+  }
+  int FNextTimer = 1;
+  unsigned long long FNow = 0;
+};
+
+// Installs a new headless backend as the current one and returns it.
+Backend& Install();
+// The current backend, which must be a headless one.
+Backend& Current();
+
+}  // namespace headless

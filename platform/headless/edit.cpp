@@ -1,0 +1,191 @@
+#include "platform/headless/edit.h"
+
+#include "platform/base/messages.h"
+#include "platform/headless/window.h"
+
+namespace headless {
+
+namespace {
+
+bool IsDigit(char16_t C) { return C >= u'0' && C <= u'9'; }
+
+}  // namespace
+
+Edit::Edit(Backend& Owner, Window& Parent, HWND Handle)
+    : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
+
+Edit::~Edit() {
+  if (FOwner.FFocusedEdit == this) FOwner.FFocusedEdit = nullptr;
+  Backend::Forget(FOwner.FEdits, this);
+}
+
+void Edit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
+
+void Edit::SetText(const String& Value) {
+  Text = Value;
+  Anchor = Caret = static_cast<int>(Text.size());
+  inbound::TextChanged(Handle);
+}
+
+backend::TSelection Edit::GetSelection() const {
+  return backend::TSelection{std::min(Anchor, Caret), std::abs(Caret - Anchor)};
+}
+
+void Edit::SetSelection(backend::TSelection Selection) {
+  int Length = static_cast<int>(Text.size());
+  Anchor = std::clamp(Selection.Start, 0, Length);
+  Caret = std::clamp(Selection.Start + Selection.Length, 0, Length);
+}
+
+void Edit::Focus() {
+  if (FOwner.FFocusedEdit == this) return;
+  Edit* Old = FOwner.FFocusedEdit;
+  FOwner.FFocusedEdit = this;
+  if (Old) inbound::Focus(Old->Handle, false);
+  inbound::Focus(Handle, true);
+}
+
+bool Edit::HasFocus() const { return FOwner.FFocusedEdit == this && Parent.Active; }
+
+HDC Edit::GetWindowDC() {
+  if (FrameSurface.Width != Bounds.Width() || FrameSurface.Height != Bounds.Height()) {
+    FrameSurface.Width = Bounds.Width();
+    FrameSurface.Height = Bounds.Height();
+    FrameSurface.Pixels.assign(static_cast<size_t>(FrameSurface.Width) * FrameSurface.Height, 0);
+  }
+  ++OpenWindowDCs;
+  return draw::CreateBufferContext(FrameSurface);
+}
+
+void Edit::ReleaseDC(HDC DC) {
+  --OpenWindowDCs;
+  draw::FreeContext(DC);
+}
+
+const TPixelBuffer& Edit::PaintFrame() {
+  HDC DC = GetWindowDC();
+  inbound::Expose(Handle, DC, Rect(0, 0, Bounds.Width(), Bounds.Height()));
+  ReleaseDC(DC);
+  return FrameSurface;
+}
+
+void Edit::UserFocus() { Focus(); }
+
+void Edit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
+  // As with a native edit, the character follows the key even when the
+  // key-down handler consumed the key; each is acted on only if not consumed.
+  bool DownConsumed = inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Down, Key, 0, Shift});
+  if (!DownConsumed) Act(Key, 0, Shift);
+  if (Char) {
+    bool PressConsumed = inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Press, 0, Char, Shift});
+    if (!PressConsumed) Act(0, Char, Shift);
+  }
+  inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Up, Key, 0, Shift});
+}
+
+void Edit::Type(const String& Value) {
+  for (char16_t C : Value) {
+    Word Key = 0;
+    if (C >= u'a' && C <= u'z') Key = static_cast<Word>(C - u'a' + 'A');
+    else if ((C >= u'A' && C <= u'Z') || IsDigit(C) || C == u' ') Key = static_cast<Word>(C);
+    PressKey(Key, C, (C >= u'A' && C <= u'Z') ? TShiftState{ssShift} : TShiftState{});
+  }
+}
+
+void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
+  int Length = static_cast<int>(Text.size());
+  backend::TSelection S = GetSelection();
+  bool Extend = Shift.Contains(ssShift);
+  auto MoveTo = [&](int Position) {
+    Caret = std::clamp(Position, 0, Length);
+    if (!Extend) Anchor = Caret;
+  };
+  if (Char) {
+    if (Char == 8) {
+      if (ReadOnly) return;
+      if (S.Length > 0)
+        Replace(S.Start, S.Length, String());
+      else if (Caret > 0)
+        Replace(Caret - 1, 1, String());
+      return;
+    }
+    if (Char < 32 || Shift.Contains(ssCtrl) || ReadOnly) return;
+    if (NumberOnly && !IsDigit(Char)) return;
+    Insert(String(1, Char));
+    return;
+  }
+  switch (Key) {
+    case VK_LEFT: MoveTo(S.Length > 0 && !Extend ? S.Start : Caret - 1); break;
+    case VK_RIGHT: MoveTo(S.Length > 0 && !Extend ? S.Start + S.Length : Caret + 1); break;
+    case VK_HOME: MoveTo(0); break;
+    case VK_END: MoveTo(Length); break;
+    case VK_DELETE:
+      if (ReadOnly) return;
+      if (S.Length > 0)
+        Replace(S.Start, S.Length, String());
+      else if (Caret < Length)
+        Replace(Caret, 1, String());
+      break;
+    case 'A':
+      if (Shift.Contains(ssCtrl)) {
+        Anchor = 0;
+        Caret = Length;
+      }
+      break;
+    default: break;
+  }
+}
+
+void Edit::Insert(const String& Value) {
+  backend::TSelection S = GetSelection();
+  String Accepted = Value;
+  if (MaxLength > 0) {
+    int Room = MaxLength - (static_cast<int>(Text.size()) - S.Length);
+    if (Room <= 0) return;
+    if (static_cast<int>(Accepted.size()) > Room) Accepted.resize(Room);
+  }
+  Replace(S.Start, S.Length, Accepted);
+}
+
+void Edit::Replace(int Start, int Length, const String& Value) {
+  Text.replace(Start, Length, Value);
+  Anchor = Caret = Start + static_cast<int>(Value.size());
+  inbound::TextChanged(Handle);
+}
+
+void Edit::MouseEnter() {
+  inbound::MouseInput Input;
+  Input.Action = inbound::MouseAction::Enter;
+  inbound::Mouse(Handle, Input);
+}
+
+void Edit::MouseLeave() {
+  inbound::MouseInput Input;
+  Input.Action = inbound::MouseAction::Leave;
+  inbound::Mouse(Handle, Input);
+}
+
+void Edit::MouseDown(int X, int Y, TMouseButton Button) {
+  // A native edit takes the focus and places the caret before the handlers
+  // hear of the press.
+  if (Button == mbLeft) {
+    Focus();
+    Anchor = Caret = std::clamp(X / 6, 0, static_cast<int>(Text.size()));
+  }
+  inbound::MouseInput Input;
+  Input.Action = inbound::MouseAction::Down;
+  Input.Button = Button;
+  Input.Client = Point(X, Y);
+  Input.Shift = {Button == mbLeft ? ssLeft : ssRight};
+  inbound::Mouse(Handle, Input);
+}
+
+void Edit::MouseUp(int X, int Y, TMouseButton Button) {
+  inbound::MouseInput Input;
+  Input.Action = inbound::MouseAction::Up;
+  Input.Button = Button;
+  Input.Client = Point(X, Y);
+  inbound::Mouse(Handle, Input);
+}
+
+}  // namespace headless

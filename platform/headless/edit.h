@@ -1,0 +1,77 @@
+// A single-line edit in memory that edits text the way a native one does.
+#pragma once
+
+#include "platform/headless/backend.h"
+
+namespace headless {
+
+class Edit : public backend::NativeEdit {
+ public:
+  Edit(Backend& Owner, Window& Parent, HWND Handle);
+  ~Edit() override;
+
+  void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
+  void SetVisible(bool Visible) override { this->Visible = Visible; }
+  void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
+  void SetToolTip(const String& Text) override { ToolTip = Text; }
+  void BringToFront() override;
+  void SetFrameInsets(const TRect& Insets) override { this->Insets = Insets; }
+  String GetText() const override { return Text; }
+  void SetText(const String& Text) override;
+  backend::TSelection GetSelection() const override;
+  void SetSelection(backend::TSelection Selection) override;
+  void SetFont(const TFontData& Font) override { this->Font = Font; }
+  void SetPasswordChar(char16_t PasswordChar) override { this->PasswordChar = PasswordChar; }
+  void SetNumberOnly(bool NumberOnly) override { this->NumberOnly = NumberOnly; }
+  void SetReadOnly(bool ReadOnly) override { this->ReadOnly = ReadOnly; }
+  void SetMaxLength(int MaxLength) override { this->MaxLength = MaxLength; }
+  void SetColor(TColor Color) override { this->Color = Color; }
+  void Focus() override;
+  bool HasFocus() const override;
+  HDC GetWindowDC() override;
+  void ReleaseDC(HDC DC) override;
+  void InvalidateFrame() override { ++FrameInvalidations; }
+
+  // Paints the frame (the edit's non-client area) into FrameSurface.
+  const TPixelBuffer& PaintFrame();
+  // The user clicks into the edit: it takes the focus.
+  void UserFocus();
+  // A key as the user presses it: the key-down handler, then for a character
+  // the key-press handler, then the edit acts unless a handler consumed it.
+  void PressKey(Word Key, char16_t Char = 0, TShiftState Shift = {});
+  // Types each character of Text as a key press.
+  void Type(const String& Text);
+  void MouseEnter();
+  void MouseLeave();
+  void MouseDown(int X, int Y, TMouseButton Button = mbLeft);
+  void MouseUp(int X, int Y, TMouseButton Button = mbLeft);
+
+  HWND Handle;
+  Window& Parent;
+  TRect Bounds;
+  TRect Insets;
+  bool Visible = true;
+  bool Enabled = true;
+  String ToolTip;
+  String Text;
+  int Anchor = 0;  // the fixed end of the selection
+  int Caret = 0;   // the moving end, where the caret stands
+  TFontData Font;
+  char16_t PasswordChar = 0;
+  bool NumberOnly = false;
+  bool ReadOnly = false;
+  int MaxLength = 0;
+  TColor Color = clWhite;
+  int FrameInvalidations = 0;
+  int ZOrder = 0;
+  TPixelBuffer FrameSurface;
+  int OpenWindowDCs = 0;
+
+ private:
+  void Act(Word Key, char16_t Char, TShiftState Shift);
+  void Insert(const String& Value);
+  void Replace(int Start, int Length, const String& Value);
+  Backend& FOwner;
+};
+
+}  // namespace headless

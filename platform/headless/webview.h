@@ -1,0 +1,33 @@
+// A web view in memory that records the addresses it was asked to load.
+#pragma once
+
+#include "platform/headless/backend.h"
+
+namespace headless {
+
+class WebView : public backend::NativeWebView {
+ public:
+  WebView(Backend& Owner, Window& Parent, HWND Handle);
+  ~WebView() override;
+  void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
+  void SetVisible(bool Visible) override { this->Visible = Visible; }
+  void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
+  void SetToolTip(const String&) override {}
+  void BringToFront() override;
+  void SetBackgroundColor(TColor Color) override { Background = Color; }
+  void LoadUri(const String& Uri) override { Loads.push_back(Uri); }
+
+  HWND Handle;
+  Window& Parent;
+  TRect Bounds;
+  bool Visible = true;
+  bool Enabled = true;
+  TColor Background = clWhite;
+  std::vector<String> Loads;
+  int ZOrder = 0;
+
+ private:
+  Backend& FOwner;
+};
+
+}  // namespace headless

@@ -1,0 +1,140 @@
+#include "platform/headless/window.h"
+
+#include "platform/base/messages.h"
+
+namespace headless {
+
+Window::Window(Backend& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
+
+Window::~Window() { Backend::Forget(FOwner.FWindows, this); }
+
+void Window::SetBounds(const TRect& ScreenBounds) {
+  Bounds = ScreenBounds;
+  if (State == wsNormal) NormalBounds = ScreenBounds;
+}
+
+void Window::Show() {
+  Shown = true;
+  Invalidate(Rect(0, 0, Bounds.Width(), Bounds.Height()));
+}
+
+bool Window::TakeState(TWindowState NewState) {
+  if (State == wsNormal) NormalBounds = Bounds;
+  State = NewState;
+  if (NewState == wsMaximized) {
+    Bounds = FOwner.Desktop;
+    return true;
+  }
+  if (NewState == wsNormal) {
+    Bounds = NormalBounds;
+    return true;
+  }
+  return false;
+}
+
+// A requested change is reported as the window manager would: the new state,
+// then the new bounds.
+void Window::SetState(TWindowState NewState) {
+  StateRequests.push_back(NewState);
+  if (NewState == State) return;
+  bool Moved = TakeState(NewState);
+  inbound::WindowState(Handle, NewState);
+  if (Moved) inbound::Configure(Handle, Bounds);
+}
+
+void Window::Invalidate(const TRect& Area) {
+  Damage = UnionRect(Damage, IntersectRect(Area, Rect(0, 0, Bounds.Width(), Bounds.Height())));
+}
+
+void Window::BeginMoveDrag(int, TPoint Screen, std::uint32_t) { Drags.push_back(DragRecord{true, 0, Screen}); }
+
+void Window::BeginResizeDrag(int HitCode, int, TPoint Screen, std::uint32_t) {
+  Drags.push_back(DragRecord{false, HitCode, Screen});
+}
+
+void Window::Activate() {
+  if (Active) return;
+  Active = true;
+  inbound::WindowActive(Handle, true);
+}
+
+void Window::Deactivate() {
+  if (!Active) return;
+  Active = false;
+  inbound::WindowActive(Handle, false);
+}
+
+TPixelBuffer Window::Render() {
+  FSurface = TPixelBuffer{};
+  FSurface.Width = Bounds.Width();
+  FSurface.Height = Bounds.Height();
+  FSurface.Pixels.assign(static_cast<size_t>(FSurface.Width) * FSurface.Height, 0);
+  HDC DC = draw::CreateBufferContext(FSurface);
+  inbound::Expose(Handle, DC, Rect(0, 0, FSurface.Width, FSurface.Height));
+  draw::FreeContext(DC);
+  Damage = TRect{};
+  return FSurface;
+}
+
+TRect Window::PaintDamage() {
+  if (FSurface.Width != Bounds.Width() || FSurface.Height != Bounds.Height()) {
+    Render();
+    return Rect(0, 0, Bounds.Width(), Bounds.Height());
+  }
+  TRect Area = Damage;
+  Damage = TRect{};
+  if (Area.IsEmpty()) return Area;
+  HDC DC = draw::CreateBufferContext(FSurface);
+  inbound::Expose(Handle, DC, Area);
+  draw::FreeContext(DC);
+  return Area;
+}
+
+// A change of the user's comes with its bounds first, then the state.
+void Window::UserSetState(TWindowState NewState) {
+  if (NewState == State) return;
+  if (TakeState(NewState)) inbound::Configure(Handle, Bounds);
+  inbound::WindowState(Handle, NewState);
+}
+
+void Window::UserMoveTo(TRect NewBounds) {
+  Bounds = NewBounds;
+  if (State == wsNormal) NormalBounds = NewBounds;
+  inbound::Configure(Handle, NewBounds);
+}
+
+void Window::UserClose() { inbound::CloseRequest(Handle); }
+
+void Window::SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift) {
+  inbound::MouseInput Input;
+  Input.Action = Action;
+  Input.Button = Button;
+  Input.Client = Point(X, Y);
+  Input.Screen = Point(Bounds.Left + X, Bounds.Top + Y);
+  Input.Shift = Shift;
+  Input.Time = ++FTime;
+  inbound::Mouse(Handle, Input);
+}
+
+void Window::MouseMove(int X, int Y, TShiftState Shift) {
+  SendMouse(inbound::MouseAction::Move, X, Y, mbLeft, Shift);
+}
+
+void Window::MouseDown(int X, int Y, TMouseButton Button, TShiftState Shift) {
+  Shift.Include(Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
+  SendMouse(inbound::MouseAction::Down, X, Y, Button, Shift);
+}
+
+void Window::MouseUp(int X, int Y, TMouseButton Button, TShiftState Shift) {
+  SendMouse(inbound::MouseAction::Up, X, Y, Button, Shift);
+}
+
+void Window::Click(int X, int Y, TMouseButton Button) {
+  MouseMove(X, Y);
+  MouseDown(X, Y, Button);
+  MouseUp(X, Y, Button);
+}
+
+void Window::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
+
+}  // namespace headless

@@ -1,0 +1,72 @@
+// A top-level window in memory: its bounds, state and painting, and the
+// user's actions on it as tests perform them.
+#pragma once
+
+#include "platform/headless/backend.h"
+
+namespace headless {
+
+class Window : public backend::NativeWindow {
+ public:
+  Window(Backend& Owner, HWND Handle);
+  ~Window() override;
+
+  void SetTitle(const String& Title) override { this->Title = Title; }
+  void SetIcons(const std::vector<TPixelBuffer>& Icons) override { IconCount = static_cast<int>(Icons.size()); }
+  void SetBounds(const TRect& ScreenBounds) override;
+  void SetBackgroundColor(TColor Color) override { Background = Color; }
+  void Show() override;
+  void Hide() override { Shown = false; }
+  void SetState(TWindowState State) override;
+  void Invalidate(const TRect& Area) override;
+  void BeginMoveDrag(int Button, TPoint Screen, std::uint32_t Time) override;
+  void BeginResizeDrag(int HitCode, int Button, TPoint Screen, std::uint32_t Time) override;
+  void SetCursor(TCursor Cursor) override { this->Cursor = Cursor; }
+  void SetToolTip(const String& Text) override { ToolTip = Text; }
+  void Activate() override;
+  bool IsActive() const override { return Active; }
+
+  // Paints the whole client area as the form draws it and returns the pixels.
+  TPixelBuffer Render();
+  // Paints only the pending damage into the kept surface; returns the area.
+  TRect PaintDamage();
+  const TPixelBuffer& Surface() const { return FSurface; }
+
+  // What a window manager would do on its own: these report back through inbound.
+  void UserSetState(TWindowState State);
+  void UserMoveTo(TRect Bounds);
+  void UserClose();
+  void Deactivate();
+
+  // Pointer input at client coordinates.
+  void MouseMove(int X, int Y, TShiftState Shift = {});
+  void MouseDown(int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+  void MouseUp(int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+  void Click(int X, int Y, TMouseButton Button = mbLeft);
+  void MouseLeave();
+
+  HWND Handle;
+  String Title;
+  int IconCount = 0;
+  TRect Bounds;
+  TRect NormalBounds;
+  TColor Background = clWhite;
+  bool Shown = false;
+  bool Active = false;
+  TWindowState State = wsNormal;
+  std::vector<TWindowState> StateRequests;
+  TRect Damage;
+  TCursor Cursor = crDefault;
+  String ToolTip;
+  std::vector<DragRecord> Drags;
+
+ private:
+  // Enters a state with the bounds it brings; true when the bounds changed.
+  bool TakeState(TWindowState NewState);
+  void SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
+  Backend& FOwner;
+  TPixelBuffer FSurface;
+  std::uint32_t FTime = 0;
+};
+
+}  // namespace headless
