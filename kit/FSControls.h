@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/FSGraphics.h"
-#include "platform/controls/controls.h"
+#include "platform/controls/graphiccontrol.h"
 
 class TFsGraphicControl : public TControl {
  public:

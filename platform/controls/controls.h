@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/graphics/canvas.h"
 #include "platform/base/components.h"
 #include "platform/graphics/graphics.h"
 #include "platform/base/messages.h"
@@ -377,38 +376,4 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
   bool FCreatingHandle = false;
-};
-
-// A windowless control that paints itself on its own canvas.
-class TGraphicControl : public TControl {
- public:
-  explicit TGraphicControl(TComponent* AOwner);
-  ~TGraphicControl() override;
-  TCanvas* Canvas() const { return FCanvas.get(); }
-  void WndProc(TMessage& Message) override;
-
- protected:
-  virtual void Paint() {}
-
- private:
-  std::unique_ptr<TCanvas> FCanvas;
-};
-
-// A canvas bound to a control. Outside painting it obtains a context of its own
-// for measuring, which needs the control to have a parent window.
-class TControlCanvas : public TCanvas {
- public:
-  TControlCanvas() = default;
-  ~TControlCanvas() override;
-  TControl* Control() const { return FControl; }
-  void SetControl(TControl* Value);
-  void SetHandle(HDC Value) override;
-
- protected:
-  void CreateHandle() override;
-
- private:
-  void FreeOwnHandle();
-  TControl* FControl = nullptr;
-  HDC FOwnHandle = nullptr;
 };

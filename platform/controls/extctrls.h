@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/controls/controls.h"
+#include "platform/controls/graphiccontrol.h"
 #include "platform/graphics/pictures.h"
 
 // Shows a picture, at its own size or stretched over the control.

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/controls/controls.h"
+#include "platform/controls/graphiccontrol.h"
 
 // A transparent-capable text label that sizes itself to its caption.
 class TLabel : public TGraphicControl {

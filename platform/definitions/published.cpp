@@ -1,6 +1,7 @@
 #include "platform/definitions/published.h"
 
 #include "platform/controls/extctrls.h"
+#include "platform/controls/graphiccontrol.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/pictures.h"
