@@ -1,11 +1,13 @@
 // Draws the main window's pictures and the program icon and writes them as PNG
-// files, so that the images in assets/ can be made again, or made larger for
-// high-density screens.
+// files, so that the images in assets/ can be made again.
 //
-//   draw_assets <output-folder> [scale]
+//   draw_assets <output-folder>
 //
-// The scale (a whole number, 1 by default) multiplies every picture's size.
-// Window pictures land in the folder itself, the icon sizes in icons/ below it.
+// The window pictures are drawn once for each screen density: at their own
+// size into the folder itself and at twice that size into 2x/ below it, from
+// the same shapes, so a window at a scale of 2 shows them sharp in the same
+// layout. The icon comes in pixel sizes from 16 to 256 in icons/; a desktop or
+// a window at a higher scale picks the larger ones.
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -467,33 +469,27 @@ struct TOutput {
   std::function<TImage()> Draw;
 };
 
-}  // namespace
+// A set of window pictures for one screen density, and the folder below the
+// output folder it goes into.
+struct TDensity {
+  int Scale;
+  const char* Folder;
+};
 
-int main(int Argc, char** Argv) {
-  if (Argc < 2 || Argc > 3) {
-    std::cerr << "usage: draw_assets <output-folder> [scale]\n";
-    return 2;
-  }
-  int Scale = 1;
-  if (Argc == 3) {
-    try {
-      std::size_t Used = 0;
-      Scale = std::stoi(Argv[2], &Used);
-      if (Used != std::string(Argv[2]).size()) Scale = 0;
-    } catch (const std::exception&) {
-      Scale = 0;
-    }
-    if (Scale < 1 || Scale > 8) {
-      std::cerr << "draw_assets: the scale must be a whole number from 1 to 8\n";
-      return 2;
-    }
-  }
+constexpr TDensity Densities[] = {{1, ""}, {2, "2x"}};
 
-  const fs::path Folder = Argv[1];
-  std::vector<TOutput> Outputs;
-  Outputs.push_back({"bar.png", 1000, 40, [=] { return DrawBar(Scale); }});
-  Outputs.push_back({"query-normal.png", 60, 20, [=] { return DrawQuery(Scale, QueryFill); }});
-  Outputs.push_back({"query-hover.png", 60, 20, [=] { return DrawQuery(Scale, QueryFillHover); }});
+// The sizes a desktop asks an icon theme for, up to what a software centre
+// shows on a high-density screen.
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 72, 96, 128, 256};
+
+void AddWindowPictures(std::vector<TOutput>& Outputs, const TDensity& Density) {
+  const int Scale = Density.Scale;
+  const auto Add = [&](const std::string& Name, int Width, int Height, std::function<TImage()> Draw) {
+    Outputs.push_back({(fs::path(Density.Folder) / Name).string(), Width * Scale, Height * Scale, std::move(Draw)});
+  };
+  Add("bar.png", 1000, 40, [=] { return DrawBar(Scale); });
+  Add("query-normal.png", 60, 20, [=] { return DrawQuery(Scale, QueryFill); });
+  Add("query-hover.png", 60, 20, [=] { return DrawQuery(Scale, QueryFillHover); });
   const std::pair<const char*, TSymbol> Symbols[] = {{"minimize", TSymbol::Minimize},
                                                      {"maximize", TSymbol::Maximize},
                                                      {"restore", TSymbol::Restore},
@@ -502,19 +498,32 @@ int main(int Argc, char** Argv) {
       {"normal", TGround::Normal}, {"hover", TGround::MouseOver}, {"down", TGround::MouseDown}};
   for (const auto& [SymbolName, Symbol] : Symbols)
     for (const auto& [GroundName, Ground] : Grounds)
-      Outputs.push_back({std::string(SymbolName) + "-" + GroundName + ".png", CaptionWidth, CaptionHeight,
-                         [=, S = Symbol, G = Ground] { return DrawCaptionButton(S, G, Scale); }});
-  Outputs.push_back({"logo.png", 62, 21, [=] { return DrawLogo(Scale); }});
-  for (int Size : {16, 24, 32, 48, 64, 72, 96})
-    Outputs.push_back({"icons/torvane-" + std::to_string(Size) + ".png", Size, Size,
-                       [=] { return DrawIcon(Size * Scale); }});
+      Add(std::string(SymbolName) + "-" + GroundName + ".png", CaptionWidth, CaptionHeight,
+          [=, S = Symbol, G = Ground] { return DrawCaptionButton(S, G, Scale); });
+  Add("logo.png", 62, 21, [=] { return DrawLogo(Scale); });
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::cerr << "usage: draw_assets <output-folder>\n";
+    return 2;
+  }
+
+  const fs::path Folder = Argv[1];
+  std::vector<TOutput> Outputs;
+  for (const TDensity& Density : Densities) AddWindowPictures(Outputs, Density);
+  for (int Size : IconSizes)
+    Outputs.push_back({"icons/torvane-" + std::to_string(Size) + ".png", Size, Size, [=] { return DrawIcon(Size); }});
 
   try {
-    fs::create_directories(Folder / "icons");
     for (const TOutput& Output : Outputs) {
       const TImage Image = Output.Draw();
-      CheckImage(Image, Output.Name, Output.Width * Scale, Output.Height * Scale);
-      WritePng(Image, Folder / Output.Name);
+      CheckImage(Image, Output.Name, Output.Width, Output.Height);
+      const fs::path Path = Folder / Output.Name;
+      fs::create_directories(Path.parent_path());
+      WritePng(Image, Path);
     }
   } catch (const std::exception& Error) {
     std::cerr << "draw_assets: " << Error.what() << "\n";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdint>
 #include <span>
@@ -52,7 +53,15 @@ constexpr TExpected Expected[] = {
     {"icons/torvane-64.png", 64, 64, ColourTypeRgba},
     {"icons/torvane-72.png", 72, 72, ColourTypeRgba},
     {"icons/torvane-96.png", 96, 96, ColourTypeRgba},
+    {"icons/torvane-128.png", 128, 128, ColourTypeRgba},
+    {"icons/torvane-256.png", 256, 256, ColourTypeRgba},
 };
+
+// The window's pictures (not the icon sizes) come in a second set for screens
+// at a scale of 2, under the same names below 2x/.
+bool IsWindowPicture(const TExpected& Picture) { return !Picture.Name.starts_with("icons/"); }
+
+std::string DoubleDensityName(std::string_view Name) { return "2x/" + std::string(Name); }
 
 std::uint32_t ReadBigEndian(std::span<const std::uint8_t> Bytes, std::size_t At) {
   return std::uint32_t{Bytes[At]} << 24 | std::uint32_t{Bytes[At + 1]} << 16 | std::uint32_t{Bytes[At + 2]} << 8 |
@@ -129,6 +138,23 @@ TEST(Resources, EveryPictureIsAWellFormedPngOfItsSizeAndKind) {
   }
 }
 
+TEST(Resources, EveryWindowPictureHasAWellFormedDoubleSizeTwin) {
+  for (const TExpected& Picture : Expected) {
+    if (!IsWindowPicture(Picture)) continue;
+    const std::string Name = DoubleDensityName(Picture.Name);
+    SCOPED_TRACE(Name);
+    const std::span<const std::uint8_t> Bytes = FindResource(Name);
+    ASSERT_FALSE(Bytes.empty()) << "not built in";
+    TPngHeader Header;
+    ReadPng(Bytes, Header);
+    EXPECT_EQ(Header.Width, 2 * Picture.Width);
+    EXPECT_EQ(Header.Height, 2 * Picture.Height);
+    EXPECT_EQ(Header.BitDepth, 8);
+    EXPECT_EQ(Header.ColourType, Picture.ColourType);
+    EXPECT_EQ(Header.Interlace, 0);
+  }
+}
+
 TEST(Resources, NamesAreSortedUniqueAndEachOneIsFound) {
   const std::vector<std::string_view> Names = ResourceNames();
   EXPECT_TRUE(std::is_sorted(Names.begin(), Names.end()));
@@ -171,6 +197,26 @@ TPixelBuffer Decode(std::string_view Name) {
   return Png.Image();
 }
 
+// The box around the fully opaque pixels close to a colour, edges inclusive;
+// Right < 0 when there are none.
+struct TBounds {
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;
+};
+
+TBounds BoundsOf(const TPixelBuffer& Image, TStraight Want, int Tolerance) {
+  TBounds Box{Image.Width, Image.Height, -1, -1};
+  for (int Y = 0; Y < Image.Height; ++Y)
+    for (int X = 0; X < Image.Width; ++X) {
+      const TStraight P = StraightAt(Image, X, Y);
+      if (P.A == 255 && std::abs(P.R - Want.R) <= Tolerance && std::abs(P.G - Want.G) <= Tolerance &&
+          std::abs(P.B - Want.B) <= Tolerance) {
+        Box.Left = std::min(Box.Left, X), Box.Right = std::max(Box.Right, X);
+        Box.Top = std::min(Box.Top, Y), Box.Bottom = std::max(Box.Bottom, Y);
+      }
+    }
+  return Box;
+}
+
 // Where the pixels close to a colour lie, as the centre of their bounding box;
 // (-1, -1) when there are none.
 struct TCentre {
@@ -178,18 +224,9 @@ struct TCentre {
 };
 
 TCentre CentreOf(const TPixelBuffer& Image, TStraight Want, int Tolerance) {
-  int Left = Image.Width, Top = Image.Height, Right = -1, Bottom = -1;
-  for (int Y = 0; Y < Image.Height; ++Y)
-    for (int X = 0; X < Image.Width; ++X) {
-      const TStraight P = StraightAt(Image, X, Y);
-      if (P.A == 255 && std::abs(P.R - Want.R) <= Tolerance && std::abs(P.G - Want.G) <= Tolerance &&
-          std::abs(P.B - Want.B) <= Tolerance) {
-        Left = std::min(Left, X), Right = std::max(Right, X);
-        Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
-      }
-    }
-  if (Right < 0) return {};
-  return {(Left + Right) / 2.0, (Top + Bottom) / 2.0};
+  const TBounds Box = BoundsOf(Image, Want, Tolerance);
+  if (Box.Right < 0) return {};
+  return {(Box.Left + Box.Right) / 2.0, (Box.Top + Box.Bottom) / 2.0};
 }
 
 void ExpectColour(TStraight Got, TStraight Want, int Tolerance) {
@@ -285,9 +322,141 @@ TEST(Resources, LogoIsWhiteLetteringOnATransparentGround) {
   EXPECT_NEAR(Lettering.Y, 10, 3);
 }
 
+// The premultiplied channels of a picture as numbers, alpha first.
+struct TSamples {
+  int Width = 0, Height = 0;
+  std::vector<std::array<double, 4>> Values;
+  std::array<double, 4>& At(int X, int Y) { return Values[static_cast<std::size_t>(Y) * Width + X]; }
+  const std::array<double, 4>& At(int X, int Y) const { return Values[static_cast<std::size_t>(Y) * Width + X]; }
+};
+
+// Each Factor x Factor block of a picture averaged into one sample; with
+// premultiplied samples that is how the block looks from further away.
+TSamples Shrink(const TPixelBuffer& Image, int Factor) {
+  TSamples Out{Image.Width / Factor, Image.Height / Factor, {}};
+  Out.Values.assign(static_cast<std::size_t>(Out.Width) * Out.Height, {});
+  for (int Y = 0; Y < Out.Height * Factor; ++Y)
+    for (int X = 0; X < Out.Width * Factor; ++X)
+      for (int C = 0; C < 4; ++C)
+        Out.At(X / Factor, Y / Factor)[C] += ((Image.At(X, Y) >> (24 - 8 * C)) & 0xFF) / double(Factor * Factor);
+  return Out;
+}
+
+// Each sample averaged with its neighbours within one pixel (those inside the
+// picture), so that an edge that falls half a pixel to the side still counts
+// as in place.
+TSamples Soften(const TSamples& In) {
+  TSamples Out = In;
+  for (int Y = 0; Y < In.Height; ++Y)
+    for (int X = 0; X < In.Width; ++X) {
+      std::array<double, 4> Sum{};
+      int Count = 0;
+      for (int Ny = std::max(0, Y - 1); Ny <= std::min(In.Height - 1, Y + 1); ++Ny)
+        for (int Nx = std::max(0, X - 1); Nx <= std::min(In.Width - 1, X + 1); ++Nx, ++Count)
+          for (int C = 0; C < 4; ++C) Sum[C] += In.At(Nx, Ny)[C];
+      for (int C = 0; C < 4; ++C) Out.At(X, Y)[C] = Sum[C] / Count;
+    }
+  return Out;
+}
+
+// The pictures with lettering, the colour its strokes are drawn in, and how
+// far from that colour a pixel still counts as part of a stroke.
+struct TLettering {
+  std::string_view Name;
+  TStraight Ink;
+  double Reach;
+};
+
+constexpr TLettering Letterings[] = {
+    {"query-normal.png", {0, 0, 153, 255}, 160},
+    {"query-hover.png", {0, 0, 153, 255}, 160},
+    {"logo.png", {255, 255, 255, 255}, 160},
+};
+
+// How much ink a picture holds, with its centre and its bounding box: each
+// opaque pixel weighs how close its colour comes to the ink, from 1 in the
+// ink's colour to 0 at Reach or further.
+struct TInk {
+  double Amount = 0, X = 0, Y = 0;
+  TBounds Box{1 << 30, 1 << 30, -1, -1};
+};
+
+TInk InkOf(const TSamples& Image, const TLettering& Lettering) {
+  TInk Ink;
+  for (int Y = 0; Y < Image.Height; ++Y)
+    for (int X = 0; X < Image.Width; ++X) {
+      const std::array<double, 4>& P = Image.At(X, Y);
+      if (P[0] < 254) continue;
+      double Distance = 0;
+      const int Want[3] = {Lettering.Ink.R, Lettering.Ink.G, Lettering.Ink.B};
+      for (int C = 0; C < 3; ++C) Distance = std::max(Distance, std::abs(P[C + 1] * 255 / P[0] - Want[C]));
+      const double Weight = std::max(0.0, 1 - Distance / Lettering.Reach);
+      if (Weight == 0) continue;
+      Ink.Amount += Weight, Ink.X += Weight * (X + 0.5), Ink.Y += Weight * (Y + 0.5);
+      if (Weight >= 0.5) {
+        Ink.Box.Left = std::min(Ink.Box.Left, X), Ink.Box.Right = std::max(Ink.Box.Right, X);
+        Ink.Box.Top = std::min(Ink.Box.Top, Y), Ink.Box.Bottom = std::max(Ink.Box.Bottom, Y);
+      }
+    }
+  if (Ink.Amount > 0) Ink.X /= Ink.Amount, Ink.Y /= Ink.Amount;
+  return Ink;
+}
+
+TEST(Resources, DoubleSizePicturesShrunkByHalfLookLikeTheirSingleSizeTwins) {
+  // Shapes on whole units come out the same at both sizes. Text is drawn afresh
+  // on the finer grid, where its strokes are hinted to other pixels, so the
+  // lettering is held to its amount of ink and where that lies, and the rest of
+  // the picture to its pixels. A part missing, moved by a pixel or in another
+  // colour fails.
+  for (const TExpected& Picture : Expected) {
+    if (!IsWindowPicture(Picture)) continue;
+    SCOPED_TRACE(std::string(Picture.Name));
+    const TPixelBuffer Single = Decode(Picture.Name);
+    const TPixelBuffer Double = Decode(DoubleDensityName(Picture.Name));
+    ASSERT_EQ(Double.Width, 2 * Single.Width);
+    ASSERT_EQ(Double.Height, 2 * Single.Height);
+    const TSamples Want = Shrink(Single, 1);
+    const TSamples Got = Shrink(Double, 2);
+
+    TBounds Text;  // none unless the picture has lettering
+    for (const TLettering& Lettering : Letterings) {
+      if (Lettering.Name != Picture.Name) continue;
+      const TInk Coarse = InkOf(Want, Lettering);
+      const TInk Fine = InkOf(Got, Lettering);
+      ASSERT_GT(Coarse.Amount, 0) << "no lettering";
+      // Hinting on the coarse grid widens strokes to whole pixels. It works
+      // on the vertical only, and each size rounds the text's place to its
+      // own rows of device pixels, so the height may move further than the
+      // width.
+      EXPECT_NEAR(Fine.Amount / Coarse.Amount, 1, 0.2) << "amount of ink";
+      EXPECT_NEAR(Fine.X, Coarse.X, 0.5) << "centre of the ink";
+      EXPECT_NEAR(Fine.Y, Coarse.Y, 1) << "centre of the ink";
+      EXPECT_NEAR(Fine.Box.Left, Coarse.Box.Left, 1);
+      EXPECT_NEAR(Fine.Box.Top, Coarse.Box.Top, 1);
+      EXPECT_NEAR(Fine.Box.Right, Coarse.Box.Right, 1);
+      EXPECT_NEAR(Fine.Box.Bottom, Coarse.Box.Bottom, 1);
+      Text = Coarse.Box;
+    }
+
+    // Around the lettering, its antialiasing and shadow reach two pixels out.
+    const auto InText = [&](int X, int Y) {
+      return X >= Text.Left - 2 && X <= Text.Right + 2 && Y >= Text.Top - 2 && Y <= Text.Bottom + 2;
+    };
+    const TSamples SoftWant = Soften(Want);
+    const TSamples SoftGot = Soften(Got);
+    double Largest = 0;
+    for (int Y = 0; Y < Want.Height; ++Y)
+      for (int X = 0; X < Want.Width; ++X)
+        if (!InText(X, Y))
+          for (int C = 0; C < 4; ++C) Largest = std::max(Largest, std::abs(SoftGot.At(X, Y)[C] - SoftWant.At(X, Y)[C]));
+    EXPECT_LE(Largest, 16) << "largest difference of a softened sample outside the lettering";
+  }
+}
+
 TEST(Resources, UnknownNamesGiveNothing) {
   for (std::string_view Name : {"", "nothing.png", "BAR.png", "bar.png ", "bar", "/bar.png", "assets/bar.png",
-                                "torvane-16.png", "icons/", "icons\\torvane-16.png"}) {
+                                "torvane-16.png", "icons/", "icons\\torvane-16.png", "2x/",
+                                "2x/icons/torvane-16.png", "2x\\bar.png"}) {
     EXPECT_TRUE(FindResource(Name).empty()) << '"' << Name << '"';
   }
 }
