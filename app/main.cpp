@@ -1,12 +1,17 @@
-// Torvane: start-up. Opens the display, builds the main window and runs the
-// message loop until the window is closed.
+// Torvane: start-up. Settles the site address, opens the display, builds the
+// main window and runs the message loop until the window is closed.
 #include <cstdio>
 
 #include "app/icons.h"
+#include "app/site_choice.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/gtk/gtk_backend.h"
 
 int main(int argc, char** argv) {
+  if (const std::string Problem = ChooseSiteAddress(); !Problem.empty()) {
+    std::fprintf(stderr, "torvane: %s\n", Problem.c_str());
+    return 1;
+  }
   auto Native = CreateGtkBackend(&argc, &argv);
   if (!Native) {
     std::fprintf(stderr, "torvane: cannot open the display; run it in a graphical session (DISPLAY is not usable)\n");

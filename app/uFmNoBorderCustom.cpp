@@ -1,5 +1,7 @@
 #include "app/uFmNoBorderCustom.h"
 
+#include <stdexcept>
+
 #include "app/resources.h"
 #include "app/site.h"
 #include "kit/FSRegister.h"
@@ -24,6 +26,14 @@ bool IsCommandKey(Word Key) {
 }
 
 }  // namespace
+
+std::string FormDefinitionText() {
+  constexpr std::string_view Placeholder = "{site host}";
+  std::string Text(FormDefinitionSource());
+  const std::size_t At = Text.find(Placeholder);
+  if (At == std::string::npos) throw std::logic_error("the form definition has no place for the site's host");
+  return Text.replace(At, Placeholder.size(), ToUtf8(SiteHost(SiteAddress())));
+}
 
 int SizingHitTest(TPoint P, const TRect& R) {
   const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom, S = SizingReach;

@@ -1,5 +1,6 @@
 // The main window's form definition: read while the window is constructed.
-// The link label's caption is the host of the TORVANE_SITE_ADDRESS build setting.
+// The link label's caption is a placeholder: the program puts the host of the
+// site address it runs with in its place before it reads the definition.
 object FmNoBorderCustom: TFmNoBorderCustom
   Left = 0
   Top = 0
@@ -193,7 +194,7 @@ object FmNoBorderCustom: TFmNoBorderCustom
     Cursor = crHandPoint
     Hint = '点击使用 更多工具'
     Anchors = [akRight, akBottom]
-    Caption = '@TORVANE_SITE_HOST@'
+    Caption = '{site host}'
     Font.Charset = GB2312_CHARSET
     Font.Color = 15785678
     Font.Height = -14

@@ -5,6 +5,7 @@
 // buttons.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "kit/FSEdit.h"
@@ -14,8 +15,13 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/webbrowser.h"
 
-// The form definition the constructor reads (app/uFmNoBorderCustom.dfm).
-std::string_view FormDefinitionText();
+// The form definition as written (app/uFmNoBorderCustom.dfm), with the
+// placeholder "{site host}" for the link label's caption.
+std::string_view FormDefinitionSource();
+
+// The form definition the constructor reads: the written one with the host of
+// the site address the program runs with as the link label's caption.
+std::string FormDefinitionText();
 
 // The sizing code of the band or corner of R that holds P, or 0 when P lies
 // in none. The bands reach five pixels to each side of R's edges; edges are

@@ -1,9 +1,15 @@
-"""A test case base for the real program (torvane): one X display and one page
-server on the site's port per test module, a fresh program per test, where
-the main window's parts lie (client coordinates) and what they look like."""
+"""A test case base for the real program: one X display and one page server
+per test module, a fresh program per test, where the main window's parts lie
+(client coordinates) and what they look like.
 
-import errno
+The program under test is the test copy of torvane (TORVANE_APP): the same
+program, but it takes its site from TORVANE_TEST_SITE_ADDRESS at start-up, so
+each run points it at its own page server on a free port, whatever site the
+build was given. The shipped torvane (TORVANE_SHIPPED_APP) keeps the site it
+was built with (TORVANE_BUILT_SITE)."""
+
 import os
+import stat
 import struct
 import subprocess
 import sys
@@ -14,12 +20,8 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-# The program is built with its site on the loopback page server
-# (TORVANE_SITE_ADDRESS); scripts/test.sh configures the same address.
-SITE_PORT = 38517
-SITE = "http://127.0.0.1:%d" % SITE_PORT
-# How long to wait for the port when another run holds it.
-PORT_WAIT = 60
+# The variable the test copy takes its site from.
+SITE_VARIABLE = "TORVANE_TEST_SITE_ADDRESS"
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -222,24 +224,46 @@ class PropertySpy:
         self.process.stdout.close()
 
 
-def binary_has_site(path):
-    """Whether the program was built with the page server as its site."""
-    with open(path, "rb") as f:
-        data = f.read()
-    return SITE.encode() in data or SITE.encode("utf-16-le") in data
+class RecordingBrowser:
+    """The desktop's default handler for web addresses, in a display's private
+    XDG directories, registered the way the desktop registers a browser: a
+    desktop entry whose command appends the address it is given to a file,
+    named in mimeapps.list as the handler of http and https addresses."""
+
+    ENTRY = "torvane-test-browser.desktop"
+
+    def __init__(self, display):
+        home = display.home
+        self.path = os.path.join(home, "opened.txt")
+        script = os.path.join(home, "open-address")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.path)
+        os.chmod(script, stat.S_IRWXU)
+        applications = os.path.join(home, "data", "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, self.ENTRY), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
+        with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
+                    (self.ENTRY, self.ENTRY))
+
+    def opened(self):
+        """The addresses handed to the browser, oldest first."""
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path) as f:
+            return f.read().splitlines()
 
 
 class AppCase(unittest.TestCase):
     """One display and one page server for the module; start() launches the
-    program for one test and waits until it is up with both tips showing."""
+    test copy, with the page server as its site, for one test and waits until
+    it is up with both tips showing."""
 
     @classmethod
     def setUpClass(cls):
         cls.program = harness.binary("TORVANE_APP")
-        if not binary_has_site(cls.program):
-            raise AssertionError(
-                "%s was not built with its site at %s: configure with -DTORVANE_SITE_ADDRESS=%s" %
-                (cls.program, SITE, SITE))
         cls.display = harness.Display()
         cls.addClassCleanup(cls.display.stop)
         # A steady caret, so that a screenshot never falls between blinks.
@@ -247,27 +271,17 @@ class AppCase(unittest.TestCase):
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "settings.ini"), "w") as f:
             f.write("[Settings]\ngtk-cursor-blink=false\ngtk-enable-animations=false\n")
-        cls.server = harness.wait_until(
-            cls.page_server, timeout=PORT_WAIT, interval=0.5,
-            message="port %d, where the program under test finds its site, stayed taken for %ds; stop whatever "
-                    "listens there (another end-to-end run?)" % (SITE_PORT, PORT_WAIT))
+        cls.server = harness.PageServer(background="#%02x%02x%02x" % PAGE)
         cls.addClassCleanup(cls.server.stop)
+        # The site the test copy is given: the page server.
+        cls.site = cls.server.origin
 
-    @staticmethod
-    def page_server():
-        """The page server on the site's port, or None while the port is taken."""
-        try:
-            return harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT)
-        except OSError as e:
-            if e.errno != errno.EADDRINUSE:
-                raise
-            return None
-
-    def start(self):
-        """Launches the program with the pointer parked off its window and
-        waits for the compact window with both tips showing."""
+    def start(self, program=None, site=None):
+        """Launches a program (the test copy unless told) with the pointer
+        parked off its window and waits for the compact window with both tips
+        showing. SITE_VARIABLE is set to site, or to the page server's origin."""
         self.display.mouse_move(1900, 1060)
-        self.app = self.display.launch([self.program])
+        self.app = self.display.launch([program or self.program], env={SITE_VARIABLE: site or self.site})
         self.addCleanup(self.app.stop)
         self.window = self.app.main_window()
         wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")

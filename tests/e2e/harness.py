@@ -16,11 +16,14 @@ What it offers:
   main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
 - Window: geometry(), point(), net_wm_state(), property(), cardinals(),
   title(), is_viewable(), screenshot().
-- PageServer: pages on 127.0.0.1 that report location.href; reports(),
-  wait_for_report(), requests(), pages held until release().
+- PageServer: pages on 127.0.0.1, on a free port picked for each server, that
+  report location.href; origin, reports(), wait_for_report(), requests(),
+  pages held until release().
 - serialized_href(address): what location.href reports for an address.
 - binary(variable), artifact_dir(): the program under test (from ctest's
   environment) and where screenshots are left for people to look at.
+- main(): runs a test script's tests, or says which tools are missing and
+  exits with SKIP_STATUS, which ctest reports as a skipped test.
 
 Typical use, in a unittest.TestCase:
 
@@ -37,6 +40,9 @@ Typical use, in a unittest.TestCase:
             self.display.click(*window.point(10, 10))
             app.wait_for_line("click")               # waits on a line of its output
             harness.wait_until(lambda: window.geometry() == (470, 130, 980, 820))
+
+    if __name__ == "__main__":
+        harness.main()
 
 Rules the harness keeps: it waits on conditions with a timeout, never on a fixed
 sleep; every process it starts it ends by its process id (on failure too); it
@@ -57,10 +63,26 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 import urllib.parse
 import zlib
 
 DEFAULT_TIMEOUT = 15.0
+
+# The exit status of a test script that cannot run here; ctest's
+# SKIP_RETURN_CODE for these tests.
+SKIP_STATUS = 77
+
+# The tools the harness runs, and the Debian packages that bring them.
+TOOLS = {
+    "Xvfb": "xvfb",
+    "openbox": "openbox",
+    "xdotool": "xdotool",
+    "xprop": "x11-utils",
+    "xwininfo": "x11-utils",
+    "xkbcomp": "x11-xkb-utils",
+    "import": "imagemagick",
+}
 
 
 class Timeout(AssertionError):
@@ -506,19 +528,19 @@ class Display:
 
 
 class PageServer:
-    """A web server on 127.0.0.1 (a free port) whose every page reports the
-    address it was opened with: the page's script requests
-    /report?href=<location.href>, and reports() lists them. A page under
-    /held is answered only after release(), so a test can look at the web
-    view before its first page arrives. port 0 takes a free port; a program
-    built with a fixed site address needs that address's port. Ends in stop()."""
+    """A web server on 127.0.0.1 whose every page reports the address it was
+    opened with: the page's script requests /report?href=<location.href>, and
+    reports() lists them. A page under /held is answered only after
+    release(), so a test can look at the web view before its first page
+    arrives. The port is a free one the system picks for each server, so runs
+    side by side never meet on one; origin gives the address. Ends in stop()."""
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
             "fetch('/report?href=' + encodeURIComponent(location.href));"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0", port=0):
+    def __init__(self, background="#2040c0"):
         self.background = background
         self._reports = []
         self._requests = []
@@ -567,7 +589,7 @@ class PageServer:
                 if not isinstance(sys.exc_info()[1], ConnectionError):
                     super().handle_error(request, client_address)
 
-        self._server = Server(("127.0.0.1", port), Handler)
+        self._server = Server(("127.0.0.1", 0), Handler)
         self.port = self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
@@ -646,3 +668,21 @@ def artifact_dir():
     path = os.environ.get("TORVANE_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(), "torvane-e2e-artifacts")
     os.makedirs(path, exist_ok=True)
     return path
+
+
+def missing_tools():
+    """The tools of TOOLS that are not on PATH."""
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+def main():
+    """Runs the test script's tests. When a tool the harness needs is missing,
+    says which (and which packages bring them) and exits with SKIP_STATUS
+    instead of failing on the first tool it starts."""
+    missing = missing_tools()
+    if missing:
+        packages = sorted({TOOLS[tool] for tool in missing})
+        print("skipped: the end-to-end tests need %s, not found on PATH; install the Debian packages %s "
+              "(bash scripts/install-deps.sh --test does)" % (", ".join(missing), " ".join(packages)))
+        sys.exit(SKIP_STATUS)
+    unittest.main(verbosity=2)

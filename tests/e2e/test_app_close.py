@@ -1,9 +1,7 @@
 """The close button ends the program, at once and with status 0, and the
 program leaves no files behind."""
 
-import unittest
-
-from app_case import CLOSE_FROM_RIGHT, COMPACT, AppCase, caption_button, centre
+from app_case import CLOSE_FROM_RIGHT, COMPACT, AppCase, caption_button, centre, harness
 
 
 class CloseTest(AppCase):
@@ -18,4 +16,4 @@ class CloseTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

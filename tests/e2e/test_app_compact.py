@@ -3,11 +3,11 @@ the look of its bars, background, outline, query button, caption buttons and
 fields, and where the keyboard focus is."""
 
 import os
-import unittest
 
 from app_case import (ASSETS, BAR, BAR_HEIGHT, CLOSE_FROM_RIGHT, COMPACT, FOOTER_HEIGHT, LINK, LINK_TEXT, LOGO,
                       MAXIMIZE_FROM_RIGHT, MINIMIZE_FROM_RIGHT, OUTLINE, PILL, PILL_TEXT, QUERY, TITLE, TITLE_TEXT,
-                      WHITE, WINDOW, AppCase, caption_button, read_png, shows_button_picture, wait_for)
+                      WHITE, WINDOW, AppCase, caption_button, harness, read_png, shows_button_picture,
+                      wait_for)
 
 ICON_SIZES = [96, 72, 64, 48, 32, 24, 16]
 
@@ -92,4 +92,4 @@ class CompactWindowTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -1,8 +1,6 @@
 """The borderless frame: the window is dragged by its background, and its
 edges resize it only once the page is shown."""
 
-import unittest
-
 from app_case import BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, AppCase, PropertySpy, harness, wait_for
 
 
@@ -71,4 +69,4 @@ class FrameTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

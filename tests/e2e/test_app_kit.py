@@ -4,10 +4,9 @@ mouse-over and mouse-down pictures, and a tip edit (the seller field) with
 its grey tip, hidden on focus, typed text, and its one-pixel frame in the
 hover colour while hovered or focused."""
 
-import unittest
-
 from app_case import (BACKGROUND, BAR, CLOSE_FROM_RIGHT, COMPACT, FRAME_HOVER, FRAME_NORMAL, KEYWORD, PILL, QUERY,
-                      SELLER, WHITE, AppCase, asset_over, caption_button, caret_columns, centre, text_look, wait_for)
+                      SELLER, WHITE, AppCase, asset_over, caption_button, caret_columns, centre, harness, text_look,
+                      wait_for)
 
 
 def frame_colour(shot, rect):
@@ -114,4 +113,4 @@ class KitTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -3,10 +3,8 @@ the window is maximised with the page between its bars and the restore button
 in place of the maximise button; restore and maximise then alternate, the
 restored window being 980x820 in the middle of the screen."""
 
-import unittest
-
 from app_case import (BAR, BUTTON_SIZE, CLOSE_FROM_RIGHT, KEYWORD, MAXIMIZE_FROM_RIGHT, MAXIMIZED,
-                      MINIMIZE_FROM_RIGHT, PAGE, PAGE_NORMAL, QUERY, SCREEN, SELLER, SITE, AppCase,
+                      MINIMIZE_FROM_RIGHT, PAGE, PAGE_NORMAL, QUERY, SCREEN, SELLER, AppCase,
                       caption_button, centre, harness, shows_button_picture, wait_for)
 
 
@@ -28,7 +26,7 @@ class QueryTest(AppCase):
     def test_query_loads_the_composed_address_and_maximises(self):
         self.start()
         href = self.query(seller="  红色 店 ", keyword=" red shoes&x=1#y  ")
-        address = SITE + "/#username=红色 店&keyword=red shoes&x=1#y"
+        address = self.site + "/#username=红色 店&keyword=red shoes&x=1#y"
         self.assertEqual(href, harness.serialized_href(address))
         # The fragment stays with the page: the server sees only the path.
         self.assertEqual([p for p in self.server.requests() if not p.startswith("/report")], ["/"])
@@ -95,4 +93,4 @@ class QueryTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

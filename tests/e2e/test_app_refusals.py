@@ -6,8 +6,6 @@ The box's text lives in a GTK label that X cannot read back, so each box is
 compared with a box of the same text shown by the backend probe: the same
 dialog code draws both, so only the text can tell them apart."""
 
-import unittest
-
 from app_case import COMPACT, SELLER, AppCase, caret_columns, harness, wait_for
 
 ASK_SELLER = "请先输入要查询的旺旺名"
@@ -96,4 +94,4 @@ class RefusalTest(AppCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

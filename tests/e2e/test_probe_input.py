@@ -2,8 +2,6 @@
 the control's key handlers in between, the windowless control's enter, leave
 and click, tooltips, focus movement and the edit's selection."""
 
-import unittest
-
 from probe_case import (EDIT1, EDIT2, FORM, FRAME_HOVER, FRAME_NORMAL, SHAPE, ProbeCase, centre, harness)
 
 
@@ -148,4 +146,4 @@ class InputTest(ProbeCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

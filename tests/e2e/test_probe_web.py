@@ -4,7 +4,6 @@ the edits once it covers them."""
 
 import sys
 import time
-import unittest
 
 from probe_case import EDIT1, FORM, FORM_COLOUR, ProbeCase, centre, harness
 
@@ -88,4 +87,4 @@ class WebViewTest(ProbeCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

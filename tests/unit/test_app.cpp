@@ -290,6 +290,37 @@ TEST_F(AppTest, LinkTurnsWhiteUnderThePointerAndOpensTheSite) {
   EXPECT_EQ(Form->Width(), 381);
 }
 
+// The test copy of the program chooses its site at start-up, before the
+// window is built; the link's caption, the query page and the opened address
+// all follow the chosen site, and with none chosen the built one.
+TEST(AppSite, TheWindowShowsQueriesAndOpensTheSiteOfTheRun) {
+  struct Case {
+    String Chosen;  // empty: none chosen
+    String Site;
+    String Host;
+  };
+  const Case Cases[] = {
+      {u"", BuiltSiteAddress(), SiteHost(BuiltSiteAddress())},
+      {u"http://127.0.0.1:40123", u"http://127.0.0.1:40123", u"127.0.0.1"},
+      {u"https://www.example.com", u"https://www.example.com", u"www.example.com"},
+  };
+  struct BuiltSiteAfterwards {
+    ~BuiltSiteAfterwards() { UseSiteAddress(BuiltSiteAddress()); }
+  } Restore;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(ToUtf8(C.Site));
+    if (!C.Chosen.empty()) UseSiteAddress(C.Chosen);
+    AppWorld F;
+    F.RunApp();
+    EXPECT_EQ(F.Form->lbUrl->Caption(), C.Host);
+    F.Window->Click(F.Form->lbUrl->Left() + 2, F.Form->lbUrl->Top() + 2);
+    EXPECT_EQ(F.Backend.OpenedUris, (std::vector<String>{C.Site}));
+    F.Query(u"abc", u"red");
+    ASSERT_EQ(F.Backend.WebViews().size(), 1u);
+    EXPECT_EQ(F.Backend.WebViews()[0]->Loads, (std::vector<String>{C.Site + u"/#username=abc&keyword=red"}));
+  }
+}
+
 TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
   RunApp();
   Form->SetModalState(true);
