@@ -72,6 +72,7 @@ class TFmNoBorderCustom : public TForm {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Resizing(TWindowState State) override;
+  void Painted() override;
   // Decides which controls count as caption area (a drag handle). A derived
   // window can widen or narrow it.
   virtual void CaptionHitTest(TControl* AControl, TMessage& Message, bool& Handled);
@@ -84,6 +85,11 @@ class TFmNoBorderCustom : public TForm {
   void WMSysCommand(TMessage& Message);
   void MinimizeWindow();
   void ApplyClassStyle(bool Value);
+  void ShowTipIfEmpty(TObject* Sender);
+  void PrepareWebEngine();
+
+  bool FFirstFramePainted = false;
+  bool FWebEngineAsked = false;
 };
 
 extern TFmNoBorderCustom* FmNoBorderCustom;
