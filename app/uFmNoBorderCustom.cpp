@@ -168,6 +168,11 @@ void TFmNoBorderCustom::Resizing(TWindowState State) {
   FlpRect = ClientRect();
 }
 
+void TFmNoBorderCustom::Painted() {
+  TForm::Painted();
+  FFirstFramePainted = true;
+}
+
 void TFmNoBorderCustom::btnCloseClick(TObject*) {
   if (FormState().Contains(fsModal))
     SetModalResult(mrCancel);
@@ -185,14 +190,31 @@ void TFmNoBorderCustom::MinimizeWindow() { SetWindowState(wsMinimized); }
 
 // Fields
 
-void TFmNoBorderCustom::etwanwanEnter(TObject* Sender) {
+// The web engine starts in the background once the user works with a field,
+// so that the query's page does not wait for it: on the first focus, click or
+// key in one after the first frame is on the screen. The focus that the
+// keyword field gets at start-up comes before that frame and does not count,
+// so start-up does not pay for the engine.
+void TFmNoBorderCustom::PrepareWebEngine() {
+  if (!FFirstFramePainted || FWebEngineAsked) return;
+  FWebEngineAsked = true;
+  TWebBrowser::PrepareEngine();
+}
+
+void TFmNoBorderCustom::ShowTipIfEmpty(TObject* Sender) {
   TFsEdit* Field = FieldOf(Sender);
   if (Field && Field->Text().empty()) Field->SetShowingTip(true);
 }
 
-void TFmNoBorderCustom::etwanwanMouseEnter(TObject* Sender) { etwanwanEnter(Sender); }
+void TFmNoBorderCustom::etwanwanEnter(TObject* Sender) {
+  PrepareWebEngine();
+  ShowTipIfEmpty(Sender);
+}
+
+void TFmNoBorderCustom::etwanwanMouseEnter(TObject* Sender) { ShowTipIfEmpty(Sender); }
 
 void TFmNoBorderCustom::etwanwanKeyDown(TObject* Sender, Word& Key, TShiftState) {
+  PrepareWebEngine();
   TFsEdit* Field = FieldOf(Sender);
   if (!Field) return;
   if (Key == VK_RETURN) {
@@ -226,6 +248,7 @@ void TFmNoBorderCustom::etwanwanKeyPress(TObject* Sender, char16_t& Key) {
 }
 
 void TFmNoBorderCustom::etwanwanMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) {
+  PrepareWebEngine();
   TFsEdit* Field = FieldOf(Sender);
   if (!Field) return;
   if (Field->Text().empty() && (Field->SelStart() != 0 || Field->SelLength() != 0)) {

@@ -78,6 +78,7 @@ class TFmNoBorderCustom : public TForm {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Resizing(TWindowState State) override;
+  void Painted() override;
   // Decides which controls count as caption area (a drag handle). A derived
   // window can widen or narrow it.
   virtual void CaptionHitTest(TControl* AControl, TMessage& Message, bool& Handled);
@@ -90,6 +91,11 @@ class TFmNoBorderCustom : public TForm {
   void WMSysCommand(TMessage& Message);
   void MinimizeWindow();
   void ApplyClassStyle(bool Value);
+  void ShowTipIfEmpty(TObject* Sender);
+  void PrepareWebEngine();
+
+  bool FFirstFramePainted = false;
+  bool FWebEngineAsked = false;
 };
 
 extern TFmNoBorderCustom* FmNoBorderCustom;

@@ -124,6 +124,8 @@ constexpr Word VK_DELETE = 46;
 constexpr Word VK_LWIN = 91;
 constexpr Word VK_RWIN = 92;
 constexpr Word VK_F1 = 112;
+// The key-down of a key that an input method takes for its composition.
+constexpr Word VK_PROCESSKEY = 229;
 
 // Message box styles and answers, show commands.
 constexpr Cardinal MB_OK = 0x0000;

@@ -15,6 +15,8 @@ void TWebBrowser::Navigate(const String& URL) {
   FNative->LoadUri(URL);
 }
 
+void TWebBrowser::PrepareEngine() { backend::Current().PrepareWebEngine(); }
+
 void TWebBrowser::SetVisible(bool Value) {
   if (FBrowserVisible == Value) return;
   FBrowserVisible = Value;

@@ -13,6 +13,9 @@ class TWebBrowser : public TWinControl {
 
   // Starts loading URL, exactly as given, and returns at once.
   void Navigate(const String& URL);
+  // Starts the web engine in the background ahead of the first Navigate, so
+  // that the first page does not wait for it; asking again does nothing more.
+  static void PrepareEngine();
 
   // The browser's own visibility, apart from the control's: the page shows
   // while both are on. Reach the control's through TControl.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/forms/hittest.h"
+
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -189,6 +191,21 @@ void TCustomForm::ShowNative() {
     FNativeWindow->Activate();
     if (!FActiveControl) SelectFirst();
   }
+}
+
+void TCustomForm::DragByHitCode(int HitCode, TPoint Screen, std::uint32_t Time) {
+  if (!FNativeWindow) return;
+  // The window manager numbers the left button 1.
+  switch (MeaningOfHitCode(HitCode).Area) {
+    case THitArea::Caption: FNativeWindow->BeginMoveDrag(1, Screen, Time); break;
+    case THitArea::Sizing: FNativeWindow->BeginResizeDrag(HitCode, 1, Screen, Time); break;
+    default: break;
+  }
+}
+
+void TCustomForm::PaintWindow(HDC DC, const TRect& Damage) {
+  PaintControls(DC, Damage);
+  Painted();
 }
 
 void TCustomForm::NativeConfigure(const TRect& ScreenBounds) {

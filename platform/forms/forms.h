@@ -72,6 +72,14 @@ class TCustomForm : public TWinControl {
   bool IsTopLevel() const override { return true; }
   backend::NativeWindow* NativeWindowObject() const override { return FNativeWindow.get(); }
 
+  // A left press where the hit test answered HitCode (see hittest.h): over
+  // the caption the window manager moves the window, over a sizing edge or
+  // corner it resizes it; elsewhere nothing happens.
+  void DragByHitCode(int HitCode, TPoint Screen, std::uint32_t Time);
+  // Paints the damaged part of the window (its background and windowless
+  // controls), then calls Painted.
+  void PaintWindow(HDC DC, const TRect& Damage);
+
   // What the native window reports; see inbound.h.
   void NativeConfigure(const TRect& ScreenBounds);
   void NativeWindowState(TWindowState State);
@@ -82,6 +90,9 @@ class TCustomForm : public TWinControl {
  protected:
   // Called after every change of the window's size, with its new state.
   virtual void Resizing(TWindowState State);
+  // Called after each paint of the window, so that a form can tell when its
+  // first frame is on the screen.
+  virtual void Painted() {}
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;

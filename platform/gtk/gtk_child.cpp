@@ -1,22 +1,15 @@
 #include "platform/gtk/gtk_child.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace gtkbackend {
 
 namespace {
 
 constexpr char KPlacementKey[] = "torvane-placement";
-unsigned GSerial = 0;
 
 }  // namespace
 
-TChildPlacement::TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget, GtkWidget* FocusWidget)
-    : FWidget(GTK_WIDGET(g_object_ref_sink(Widget))),
-      FFocusWidget(FocusWidget),
-      FOverlay(GTK_WIDGET(g_object_ref(Overlay))),
-      FSerial(++GSerial) {
+TChildPlacement::TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget)
+    : FWidget(GTK_WIDGET(g_object_ref_sink(Widget))), FOverlay(GTK_WIDGET(g_object_ref(Overlay))) {
   g_object_set_data(G_OBJECT(FWidget), KPlacementKey, this);
   gtk_overlay_add_overlay(Overlay, FWidget);
   gtk_widget_show(FWidget);
@@ -61,32 +54,6 @@ void TChildPlacement::SetToolTip(const String& Text) {
 
 void TChildPlacement::BringToFront() {
   if (gtk_widget_get_parent(FWidget) == FOverlay) gtk_overlay_reorder_overlay(GTK_OVERLAY(FOverlay), FWidget, -1);
-}
-
-bool TChildPlacement::CanFocus() const {
-  return gtk_widget_get_parent(FWidget) == FOverlay && gtk_widget_is_visible(FWidget) &&
-         gtk_widget_is_sensitive(FWidget) && gtk_widget_get_can_focus(FFocusWidget);
-}
-
-void TChildPlacement::FocusNext(bool Forward) const {
-  std::vector<const TChildPlacement*> Chain;
-  GList* Children = gtk_container_get_children(GTK_CONTAINER(FOverlay));
-  for (GList* L = Children; L; L = L->next) {
-    const TChildPlacement* Child = Of(GTK_WIDGET(L->data));
-    if (Child && (Child == this || Child->CanFocus())) Chain.push_back(Child);
-  }
-  g_list_free(Children);
-  std::sort(Chain.begin(), Chain.end(),
-            [](const TChildPlacement* A, const TChildPlacement* B) { return A->FSerial < B->FSerial; });
-  auto Here = std::find(Chain.begin(), Chain.end(), this);
-  if (Chain.size() < 2 || Here == Chain.end()) return;
-  const size_t Index = static_cast<size_t>(Here - Chain.begin());
-  const size_t Next = Forward ? (Index + 1) % Chain.size() : (Index + Chain.size() - 1) % Chain.size();
-  GtkWidget* Target = Chain[Next]->FFocusWidget;
-  if (GTK_IS_ENTRY(Target))
-    gtk_entry_grab_focus_without_selecting(GTK_ENTRY(Target));
-  else
-    gtk_widget_grab_focus(Target);
 }
 
 }  // namespace gtkbackend

@@ -1,7 +1,7 @@
 // The placement of a windowed control in its form: an overlay child at client
-// coordinates, stacked in creation order, with visibility, sensitivity, a
-// tooltip and a place in the keyboard focus chain. The edit and the web view
-// each own one.
+// coordinates, stacked in creation order, with visibility, sensitivity and a
+// tooltip. The edit and the web view each own one. The keyboard focus moves
+// between controls in the form's tab order (inbound), not in GTK's chain.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,9 +15,8 @@ namespace gtkbackend {
 
 class TChildPlacement {
  public:
-  // Widget becomes an overlay child of the window's Overlay; FocusWidget is
-  // the widget inside it that takes the keyboard focus.
-  TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget, GtkWidget* FocusWidget);
+  // Widget becomes an overlay child of the window's Overlay.
+  TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget);
   ~TChildPlacement();
   TChildPlacement(const TChildPlacement&) = delete;
   TChildPlacement& operator=(const TChildPlacement&) = delete;
@@ -35,27 +34,19 @@ class TChildPlacement {
   void Detach();
 
   GtkWidget* Widget() const { return FWidget; }
-  GtkWidget* FocusWidget() const { return FFocusWidget; }
   const TRect& Bounds() const { return FBounds; }
   // Where Child (an overlay child) was placed, or null for one that is not ours.
   static TChildPlacement* Of(GtkWidget* Child);
-  // Moves the keyboard focus from this control to the next (or previous)
-  // windowed control of the form that can take it, in creation order.
-  void FocusNext(bool Forward) const;
 
  private:
-  bool CanFocus() const;
-
   struct TConnection {
     GtkWidget* Source;
     gpointer Data;
   };
 
   GtkWidget* FWidget;
-  GtkWidget* FFocusWidget;
   GtkWidget* FOverlay;
   TRect FBounds;
-  unsigned FSerial;
   std::vector<TConnection> FConnections;
 };
 

@@ -14,10 +14,6 @@ namespace gtkbackend {
 
 namespace {
 
-// Windows reports keys that an input method takes for its composition as
-// VK_PROCESSKEY.
-constexpr Word VK_PROCESSKEY = 229;
-
 bool IsAllDigits(const gchar* Text, gint Length) {
   const gint Bytes = Length < 0 ? static_cast<gint>(std::char_traits<char>::length(Text)) : Length;
   return std::all_of(Text, Text + Bytes, [](char C) { return C >= '0' && C <= '9'; });
@@ -31,7 +27,7 @@ TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
       FEntry(gtk_entry_new()),
       FFrameCss(gtk_css_provider_new()),
       FEntryCss(gtk_css_provider_new()),
-      FPlace(Parent.Overlay(), FFrame, FEntry) {
+      FPlace(Parent.Overlay(), FFrame) {
   gtk_entry_set_has_frame(GTK_ENTRY(FEntry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(FEntry), 1);
   gtk_widget_set_hexpand(FEntry, TRUE);
@@ -209,47 +205,23 @@ gboolean TGtkEdit::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
   return Guarded<gboolean>("edit key", FALSE, [&]() -> gboolean {
     if (Event->type == GDK_KEY_PRESS) return E->KeyPressed(Event);
-    inbound::KeyInput Input;
-    Input.Action = inbound::KeyAction::Up;
-    Input.Key = VirtualKey(Event);
-    Input.Shift = KeyShiftState(Event);
-    return inbound::Key(E->FHandle, Input) ? TRUE : FALSE;
+    return inbound::KeyReleased(E->FHandle, VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE;
   });
 }
 
 gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
   const std::weak_ptr<bool> Alive = FAlive;
-  const HWND Handle = FHandle;
-  inbound::KeyInput Down;
-  Down.Action = inbound::KeyAction::Down;
-  Down.Shift = KeyShiftState(Event);
   if (FComposing) {
     // The input method owns the key while it composes.
-    Down.Key = VK_PROCESSKEY;
-    inbound::Key(Handle, Down);
+    inbound::KeyPressed(FHandle, VK_PROCESSKEY, std::u16string(), KeyShiftState(Event));
     return FALSE;
   }
-  Down.Key = VirtualKey(Event);
-  const bool DownConsumed = inbound::Key(Handle, Down);
-  if (Alive.expired()) return TRUE;
-  if (Down.Key == VK_TAB && !(Event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
-    if (!DownConsumed) FPlace.FocusNext(!(Event->state & GDK_SHIFT_MASK));
-    return TRUE;
-  }
-  // As with a native edit, the character follows its key even when the
-  // key-down handler consumed the key; each is acted on only if not consumed.
   const std::u16string Chars = KeyChars(Event);
-  bool PressConsumed = false;
-  for (char16_t Char : Chars) {
-    inbound::KeyInput Press;
-    Press.Action = inbound::KeyAction::Press;
-    Press.Char = Char;
-    Press.Shift = Down.Shift;
-    PressConsumed = inbound::Key(Handle, Press) || PressConsumed;
-    if (Alive.expired()) return TRUE;
-  }
-  if (!DownConsumed) return PressConsumed ? TRUE : FALSE;
-  if (!PressConsumed) TypeChars(Chars);
+  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, VirtualKey(Event), Chars, KeyShiftState(Event));
+  if (Alive.expired()) return TRUE;
+  if (!Result.KeyConsumed) return Result.CharsConsumed ? TRUE : FALSE;
+  // The entry types the characters of a key it does not act on itself.
+  if (!Result.CharsConsumed) TypeChars(Chars);
   return TRUE;
 }
 

@@ -63,7 +63,7 @@ GtkWidget* TWebEngine::TakeView() {
 }
 
 TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View)
-    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View, View) {
+    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View) {
   SetBackgroundColor(Parent.BackgroundColor());
   FPlace.Connect(FView, "focus-in-event", G_CALLBACK(OnFocusChange), this);
   FPlace.Connect(FView, "focus-out-event", G_CALLBACK(OnFocusChange), this);

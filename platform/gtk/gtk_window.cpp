@@ -312,21 +312,11 @@ gboolean TGtkWindow::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   return Guarded<gboolean>("key", FALSE, [&]() -> gboolean {
     // A focused windowed control handles its own keys.
     if (gtk_window_get_focus(W->Window())) return FALSE;
-    inbound::KeyInput Input;
-    Input.Action = Event->type == GDK_KEY_PRESS ? inbound::KeyAction::Down : inbound::KeyAction::Up;
-    Input.Key = VirtualKey(Event);
-    Input.Shift = KeyShiftState(Event);
-    if (inbound::Key(W->FHandle, Input)) return TRUE;
-    if (Event->type != GDK_KEY_PRESS) return FALSE;
-    bool Consumed = false;
-    for (char16_t Char : KeyChars(Event)) {
-      inbound::KeyInput Press;
-      Press.Action = inbound::KeyAction::Press;
-      Press.Char = Char;
-      Press.Shift = Input.Shift;
-      Consumed = inbound::Key(W->FHandle, Press) || Consumed;
-    }
-    return Consumed;
+    if (Event->type != GDK_KEY_PRESS)
+      return inbound::KeyReleased(W->FHandle, VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE;
+    const inbound::KeystrokeResult Result =
+        inbound::KeyPressed(W->FHandle, VirtualKey(Event), KeyChars(Event), KeyShiftState(Event));
+    return Result.KeyConsumed || Result.CharsConsumed ? TRUE : FALSE;
   });
 }
 

@@ -72,15 +72,11 @@ const TPixelBuffer& Edit::PaintFrame() {
 void Edit::UserFocus() { Focus(); }
 
 void Edit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
-  // As with a native edit, the character follows the key even when the
-  // key-down handler consumed the key; each is acted on only if not consumed.
-  bool DownConsumed = inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Down, Key, 0, Shift});
-  if (!DownConsumed) Act(Key, 0, Shift);
-  if (Char) {
-    bool PressConsumed = inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Press, 0, Char, Shift});
-    if (!PressConsumed) Act(0, Char, Shift);
-  }
-  inbound::Key(Handle, inbound::KeyInput{inbound::KeyAction::Up, Key, 0, Shift});
+  const std::u16string Chars = Char ? std::u16string(1, Char) : std::u16string();
+  const inbound::KeystrokeResult Result = inbound::KeyPressed(Handle, Key, Chars, Shift);
+  if (!Result.KeyConsumed) Act(Key, 0, Shift);
+  if (Char && !Result.CharsConsumed) Act(0, Char, Shift);
+  inbound::KeyReleased(Handle, Key, Shift);
 }
 
 void Edit::Type(const String& Value) {

@@ -36,8 +36,9 @@ class Edit : public backend::NativeEdit {
   const TPixelBuffer& PaintFrame();
   // The user clicks into the edit: it takes the focus.
   void UserFocus();
-  // A key as the user presses it: the key-down handler, then for a character
-  // the key-press handler, then the edit acts unless a handler consumed it.
+  // A key as the user presses it, with the character it types if any: the
+  // handlers see it (inbound::KeyPressed), then the edit acts on what they
+  // did not consume, then the key goes up.
   void PressKey(Word Key, char16_t Char = 0, TShiftState Shift = {});
   // Types each character of Text as a key press.
   void Type(const String& Text);

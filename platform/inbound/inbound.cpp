@@ -1,9 +1,8 @@
 #include "platform/inbound/inbound.h"
 
-#include <functional>
-
 #include "platform/controls/controls.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/hittest.h"
 
 namespace inbound {
 
@@ -18,15 +17,26 @@ struct TPointerState {
 };
 TPointerState Pointer;
 
+// Watches a control through a key's handlers, any of which may free it.
+class TLifeWatch : public TComponent {
+ public:
+  explicit TLifeWatch(TComponent* Watched) : TComponent(nullptr), FWatched(Watched) {
+    FWatched->FreeNotification(this);
+  }
+  ~TLifeWatch() override {
+    if (FWatched) FWatched->RemoveFreeNotification(this);
+  }
+  bool Alive() const { return FWatched != nullptr; }
 
-// The first time the user works with a field, the web engine starts up in the
-// background so that the first page does not wait for it.
-void PrepareWebEngineOnce() {
-  static bool Prepared = false;
-  if (Prepared) return;
-  Prepared = true;
-  backend::Current().PrepareWebEngine();
-}
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FWatched) FWatched = nullptr;
+  }
+
+ private:
+  TComponent* FWatched;
+};
 
 std::uintptr_t KeysOf(TShiftState Shift) {
   std::uintptr_t Keys = 0;
@@ -53,22 +63,6 @@ Cardinal MessageOf(const MouseInput& Input) {
 bool IsPress(const MouseInput& Input) {
   return Input.Action == MouseAction::Down || Input.Action == MouseAction::DoubleClick;
 }
-
-TCursor SizingCursor(int HitCode) {
-  switch (HitCode) {
-    case HTLEFT:
-    case HTRIGHT: return crSizeWE;
-    case HTTOP:
-    case HTBOTTOM: return crSizeNS;
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT: return crSizeNWSE;
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT: return crSizeNESW;
-    default: return crDefault;
-  }
-}
-
-bool IsSizingCode(int HitCode) { return HitCode >= HTLEFT && HitCode <= HTBOTTOMRIGHT; }
 
 void ShowPointer(TCustomForm& Form, TCursor Cursor, TControl* TipControl) {
   backend::NativeWindow* Window = Form.NativeWindowObject();
@@ -117,20 +111,15 @@ void FormMouse(TCustomForm& Form, const MouseInput& Input) {
     return;
   }
   TPoint Screen = Form.ClientToScreen(Input.Client);
-  int Hit = static_cast<int>(Form.Perform(WM_NCHITTEST, 0, MakeLParam(Screen.X, Screen.Y)));
-  backend::NativeWindow* Window = Form.NativeWindowObject();
-  if (Hit == HTCLIENT) {
-    ShowPointer(Form, Target->Cursor(), Target);
+  const int Hit = static_cast<int>(Form.Perform(WM_NCHITTEST, 0, MakeLParam(Screen.X, Screen.Y)));
+  const THitMeaning Meaning = MeaningOfHitCode(Hit);
+  if (Meaning.Area == THitArea::Nowhere) return;
+  const TCursor Cursor = Meaning.Area == THitArea::Client ? Target->Cursor() : Meaning.Cursor;
+  ShowPointer(Form, Cursor, Meaning.ShowsHint ? Target : nullptr);
+  if (Meaning.Area == THitArea::Client)
     Deliver(Form, *Target, Input);
-  } else if (Hit == HTCAPTION) {
-    ShowPointer(Form, crDefault, Target);
-    if (Window && IsPress(Input) && Input.Button == mbLeft)
-      Window->BeginMoveDrag(1, Input.Screen, Input.Time);
-  } else if (IsSizingCode(Hit)) {
-    ShowPointer(Form, SizingCursor(Hit), nullptr);
-    if (Window && IsPress(Input) && Input.Button == mbLeft)
-      Window->BeginResizeDrag(Hit, 1, Input.Screen, Input.Time);
-  }
+  else if (IsPress(Input) && Input.Button == mbLeft)
+    Form.DragByHitCode(Hit, Input.Screen, Input.Time);
 }
 
 void WindowedMouse(TWinControl& Control, const MouseInput& Input) {
@@ -141,8 +130,15 @@ void WindowedMouse(TWinControl& Control, const MouseInput& Input) {
       return;
     default: break;
   }
-  if (IsPress(Input)) PrepareWebEngineOnce();
   Control.Perform(MessageOf(Input), KeysOf(Input.Shift), MakeLParam(Input.Client.X, Input.Client.Y));
+}
+
+// Tab and Shift+Tab: the form's tab order from Control, or for the form
+// itself from its active control.
+void SelectNextFrom(TWinControl& Control, bool Forward) {
+  TCustomForm* Form = GetParentForm(&Control);
+  if (!Form) return;
+  Form->SelectNext(Form == &Control ? Form->ActiveControl() : &Control, Forward);
 }
 
 TCustomForm* FormOf(HWND Target) {
@@ -161,31 +157,38 @@ void Mouse(HWND Target, const MouseInput& Input) {
   });
 }
 
-bool Key(HWND Target, const KeyInput& Input) {
+KeystrokeResult KeyPressed(HWND Target, Word Key, const std::u16string& Chars, TShiftState Shift) {
+  KeystrokeResult Result;
+  if (!Target || !Target->Control) return Result;
+  TWinControl& Control = *Target->Control;
+  const TLifeWatch Watch(&Control);
+  // A key whose handler failed is not acted on.
+  Result.KeyConsumed = true;
+  RunGuarded([&] { Result.KeyConsumed = Control.Perform(WM_KEYDOWN, Key, Shift.Bits()) != 0; });
+  for (char16_t Char : Chars) {
+    if (!Watch.Alive()) break;
+    bool Consumed = true;
+    RunGuarded([&] { Consumed = Control.Perform(WM_CHAR, Char, 0) != 0; });
+    Result.CharsConsumed = Result.CharsConsumed || Consumed;
+  }
+  if (!Watch.Alive()) return KeystrokeResult{true, true};
+  if (!Result.KeyConsumed && Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+    RunGuarded([&] { SelectNextFrom(Control, !Shift.Contains(ssShift)); });
+    Result.KeyConsumed = true;
+  }
+  return Result;
+}
+
+bool KeyReleased(HWND Target, Word Key, TShiftState Shift) {
   if (!Target || !Target->Control) return false;
-  bool Consumed = true;  // a key whose handler failed is not acted on
-  RunGuarded([&] {
-    TWinControl& Control = *Target->Control;
-    PrepareWebEngineOnce();
-    switch (Input.Action) {
-      case KeyAction::Down:
-        Consumed = Control.Perform(WM_KEYDOWN, Input.Key, Input.Shift.Bits()) != 0;
-        // Tab moves the focus in the form's tab order once the control's own
-        // key handling has let it through.
-        if (!Consumed && Input.Key == VK_TAB && !Input.Shift.Contains(ssCtrl) && !Input.Shift.Contains(ssAlt)) {
-          if (TCustomForm* Form = GetParentForm(&Control); Form && Form != &Control) {
-            Form->SelectNext(&Control, !Input.Shift.Contains(ssShift));
-            Consumed = true;
-          }
-        }
-        break;
-      case KeyAction::Up:
-        Consumed = Control.Perform(WM_KEYUP, Input.Key, Input.Shift.Bits()) != 0;
-        break;
-      case KeyAction::Press: Consumed = Control.Perform(WM_CHAR, Input.Char, 0) != 0; break;
-    }
-  });
+  bool Consumed = true;
+  RunGuarded([&] { Consumed = Target->Control->Perform(WM_KEYUP, Key, Shift.Bits()) != 0; });
   return Consumed;
+}
+
+void FocusNext(HWND Target, bool Forward) {
+  if (!Target || !Target->Control) return;
+  RunGuarded([&] { SelectNextFrom(*Target->Control, Forward); });
 }
 
 void Focus(HWND Target, bool Gained) {
@@ -200,7 +203,7 @@ void Expose(HWND Target, HDC DC, const TRect& Damage) {
   if (!Target || !Target->Control || !DC) return;
   RunGuarded([&] {
     if (TCustomForm* Form = FormOf(Target))
-      Form->PaintControls(DC, Damage);
+      Form->PaintWindow(DC, Damage);
     else
       Target->Control->Perform(WM_NCPAINT, 1, 0);
   });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/base/types.h"
@@ -22,20 +23,30 @@ struct MouseInput {
   std::uint32_t Time = 0;
 };
 
-enum class KeyAction { Down, Press, Up };
-
-struct KeyInput {
-  KeyAction Action = KeyAction::Down;
-  Word Key = 0;        // virtual key, for Down and Up
-  char16_t Char = 0;   // the character, for Press
-  TShiftState Shift;
-};
-
 // Mouse over a top-level window or a windowed control.
 void Mouse(HWND Target, const MouseInput& Input);
-// A key for a windowed control (or a window without one). Returns true when a
-// handler consumed it, in which case the native widget must not act on it.
-bool Key(HWND Target, const KeyInput& Input);
+
+// What a native widget may still do with a key once the control's handlers
+// have seen it.
+struct KeystrokeResult {
+  bool KeyConsumed = false;    // the widget must not act on the key itself
+  bool CharsConsumed = false;  // nor type the characters it gives
+};
+
+// A key pressed on Target: a windowed control, or a window where no control
+// has the keyboard focus. This is the keystroke rule of every backend: the
+// key-down handlers, then one key-press per character the key types (also
+// after a consumed key-down, as with a native edit); Tab or Shift+Tab
+// without Ctrl and Alt that the handlers let through then moves the focus
+// in the form's tab order, and counts as consumed. A handler that fails
+// counts as having consumed its key.
+KeystrokeResult KeyPressed(HWND Target, Word Key, const std::u16string& Chars, TShiftState Shift);
+// The key goes up: the key-up handlers. True when one consumed it.
+bool KeyReleased(HWND Target, Word Key, TShiftState Shift);
+// The native side moves the keyboard focus on from Target (a windowed
+// control, or a window for its active control), as Tab and Shift+Tab do:
+// through the form's tab order.
+void FocusNext(HWND Target, bool Forward);
 // Keyboard focus arrived at (Gained) or left a windowed control.
 void Focus(HWND Target, bool Gained);
 // Paint: for a top-level window the damaged part of the client area; for an

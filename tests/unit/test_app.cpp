@@ -3,6 +3,8 @@
 // handlers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/headless/backend.h"
@@ -318,6 +320,42 @@ TEST(AppSite, TheWindowShowsQueriesAndOpensTheSiteOfTheRun) {
     F.Query(u"abc", u"red");
     ASSERT_EQ(F.Backend.WebViews().size(), 1u);
     EXPECT_EQ(F.Backend.WebViews()[0]->Loads, (std::vector<String>{C.Site + u"/#username=abc&keyword=red"}));
+  }
+}
+
+TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
+  struct Case {
+    const char* Name;
+    std::function<void(AppWorld&)> Use;
+  };
+  const Case Cases[] = {
+      {"a key in the focused field", [](AppWorld& W) { W.Native(W.Form->etKeyWord).PressKey(VK_LEFT); }},
+      {"a click in a field", [](AppWorld& W) {
+         W.Native(W.Form->etKeyWord).MouseDown(5, 5);
+         W.Native(W.Form->etKeyWord).MouseUp(5, 5);
+       }},
+      {"the focus moving to the other field", [](AppWorld& W) {
+         TFsEdit* Other = W.Form->ActiveControl() == W.Form->etKeyWord ? W.Form->etwanwan : W.Form->etKeyWord;
+         W.Native(Other).UserFocus();
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    AppWorld W;
+    W.RunApp();
+    W.Backend.AdvanceTime(1);
+    ASSERT_EQ(W.Form->ActiveControl(), W.Form->etKeyWord) << "the start-up focus";
+    C.Use(W);
+    EXPECT_EQ(W.Backend.WebEnginePrepared, 0) << "before the first frame";
+    W.Window->Render();
+    W.Native(W.Form->etKeyWord).MouseEnter();
+    W.Window->MouseMove(200, 140);
+    EXPECT_EQ(W.Backend.WebEnginePrepared, 0) << "painting and the pointer passing over a field do not count";
+    C.Use(W);
+    EXPECT_EQ(W.Backend.WebEnginePrepared, 1);
+    W.Native(W.Form->etwanwan).UserFocus();
+    W.Native(W.Form->etwanwan).Type(u"ab");
+    EXPECT_EQ(W.Backend.WebEnginePrepared, 1) << "asked once";
   }
 }
 
