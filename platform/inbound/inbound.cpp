@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/base/eventguard.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/forms.h"
 

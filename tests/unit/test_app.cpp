@@ -5,6 +5,7 @@
 
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/headless/webview.h"

@@ -11,7 +11,7 @@
 
 #include "png_samples.h"
 #include "platform/controls/extctrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/headless/window.h"

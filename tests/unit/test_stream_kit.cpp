@@ -11,7 +11,7 @@
 #include "kit/FSEdit.h"
 #include "kit/FSRegister.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/definitions/reader.h"
 #include "platform/definitions/writer.h"
