@@ -123,7 +123,7 @@ TEST(CanvasTest, CreateHandleIsAskedOnlyWhileThereIsNone) {
   EXPECT_EQ(Buffer.At(0, 0), Opaque(clRed));
 }
 
-TEST(CanvasTest, LockCounts) {
+TEST(CanvasTest, LockAndUnlockNest) {
   TCanvas Canvas;
   Canvas.Lock();
   Canvas.Lock();
