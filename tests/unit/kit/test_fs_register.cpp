@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image_compare.h"
 #include "png_samples.h"
 #include "kit/FSEdit.h"
 #include "kit/FSRegister.h"
@@ -267,8 +268,8 @@ TEST_F(StreamKitTest, ReadWriteReadGivesTheSameState) {
   EXPECT_EQ(WriteComponentDefinition(B), First);
   EXPECT_EQ(B->btQuery->BoundsRect(), A->btQuery->BoundsRect());
   EXPECT_TRUE(B->btQuery->Down());
-  EXPECT_EQ(B->btQuery->Picture()->Picture()->Graphic()->Image().Pixels,
-            A->btQuery->Picture()->Picture()->Graphic()->Image().Pixels);
+  EXPECT_TRUE(SameImage(B->btQuery->Picture()->Picture()->Graphic()->Image(),
+                        A->btQuery->Picture()->Picture()->Graphic()->Image(), "btQuery"));
   EXPECT_EQ(B->btQuery->MouseOverPicture()->TransparentColor(), 255);
   EXPECT_EQ(B->etKey->Font()->Data(), A->etKey->Font()->Data());
   EXPECT_EQ(B->etKey->TipFont()->Data(), A->etKey->TipFont()->Data());
