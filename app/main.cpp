@@ -5,6 +5,7 @@
 #include "app/icons.h"
 #include "app/site_choice.h"
 #include "app/uFmNoBorderCustom.h"
+#include "platform/forms/application.h"
 #include "platform/gtk/gtk_backend.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,8 @@
 #include "kit/FSRegister.h"
 #include "platform/definitions/reader.h"
 #include "platform/definitions/published.h"
+#include "platform/forms/application.h"
+#include "platform/forms/screen.h"
 #include "platform/winapi/winapi.h"
 
 TFmNoBorderCustom* FmNoBorderCustom = nullptr;

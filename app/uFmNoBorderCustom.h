@@ -76,6 +76,7 @@ class TFmNoBorderCustom : public TForm {
   void WndProc(TMessage& Message) override;
 
  protected:
+  // The main window's own hook for its window parameters; it adds nothing, so they are a borderless main form's.
   void CreateParams(TCreateParams& Params) override;
   void Resizing(TWindowState State) override;
   void Painted() override;

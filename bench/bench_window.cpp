@@ -12,6 +12,7 @@
 
 #include "app/resources.h"
 #include "app/uFmNoBorderCustom.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/window.h"
 #include "platform/png/pngimage.h"

@@ -27,21 +27,7 @@ void TFsGraphicControl::WndProc(TMessage& Message) {
 void TFsGraphicControl::WMPaint(TMessage& Message) {
   HDC DC = reinterpret_cast<HDC>(Message.WParam);
   if (!DC || ComponentState().Contains(csDestroying)) return;
-  // The canvas borrows the parent's context for this one paint only, and
-  // gives it back however painting ends.
-  struct TPaintScope {
-    TControlCanvas& Canvas;
-    TPaintScope(TControlCanvas& C, HDC DC) : Canvas(C) {
-      Canvas.Lock();
-      Canvas.SetHandle(DC);
-    }
-    ~TPaintScope() {
-      Canvas.SetHandle(nullptr);
-      Canvas.Unlock();
-    }
-    TPaintScope(const TPaintScope&) = delete;
-    TPaintScope& operator=(const TPaintScope&) = delete;
-  } Scope(*FCanvas, DC);
+  TPaintScope Scope(*FCanvas, DC);
   PaintBackground();
   PaintContent();
 }

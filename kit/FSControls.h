@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/FSGraphics.h"
-#include "platform/controls/graphiccontrol.h"
+#include "platform/controls/controlcanvas.h"
 
 class TFsGraphicControl : public TControl {
  public:

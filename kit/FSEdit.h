@@ -81,21 +81,22 @@ class TFsCustomEdit : public TCustomEdit {
   char16_t FOriginPasswordChar = 0;
 };
 
-// The field as forms use it. Published, in stream order: TipFont, Font (the
-// text font above, not the drawing font), ShowTip, Tip, BorderColor,
-// BorderColorHover, NumberOnly (no defaults: always stored); then the
-// platform edit's own: Align, Anchors, AutoSelect, AutoSize, BevelEdges,
-// BevelInner, BevelKind, BevelOuter, BevelWidth, BiDiMode, BorderStyle,
-// CharCase, Color, Constraints, DoubleBuffered, DragCursor, DragKind,
-// DragMode, Enabled, HideSelection, ImeMode, ImeName, MaxLength, OEMConvert,
-// ParentBiDiMode, ParentColor, ParentFont, ParentShowHint, PasswordChar,
-// PopupMenu, ReadOnly, ShowHint, TabOrder; then Text (the one above, stored
-// only while the tip does not show); then TabStop, Visible and the events
-// OnChange, OnClick, OnContextPopup, OnDblClick, OnDragDrop, OnDragOver,
-// OnEndDock, OnEndDrag, OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp,
-// OnMouseActivate, OnMouseDown, OnMouseEnter, OnMouseLeave, OnMouseMove,
-// OnMouseUp, OnStartDock, OnStartDrag. Ctl3D and ParentCtl3D are fixed by
-// the constructor and not published.
+// The field as forms use it. Published after TControl's Left, Top, Width,
+// Height, Cursor and Hint, in stream order: TipFont, Font (the text font
+// above, not the drawing font), ShowTip, Tip, BorderColor, BorderColorHover,
+// NumberOnly (no defaults: always stored); then the platform edit's own:
+// Align, Anchors, AutoSize, Color, Enabled, MaxLength, ParentColor,
+// ParentFont, ParentShowHint, PasswordChar, ReadOnly, ShowHint, TabOrder; then
+// Text (the one above, stored only while the tip does not show); then
+// TabStop, Visible and the events OnChange, OnClick, OnDblClick, OnEnter,
+// OnExit, OnKeyDown, OnKeyPress, OnKeyUp, OnMouseDown, OnMouseEnter,
+// OnMouseLeave, OnMouseMove, OnMouseUp. The class library's edit publishes
+// more (AutoSelect, BorderStyle, bevels, bidirectional text, character case,
+// size constraints, double buffering, drag and dock, input method, OEM
+// conversion, selection hiding, the popup menu and their events); the
+// platform edit acts on none of these, so they are not published, and a
+// definition that sets one fails to read with an error naming it. Ctl3D and
+// ParentCtl3D are fixed by the constructor and not published.
 class TFsEdit : public TFsCustomEdit {
  public:
   using TFsCustomEdit::TFsCustomEdit;

@@ -113,10 +113,6 @@ class NativeTimer {
   virtual ~NativeTimer() = default;
 };
 
-struct TMessageBoxResult {
-  int Button = 1;  // IDOK
-};
-
 class Backend {
  public:
   virtual ~Backend() = default;

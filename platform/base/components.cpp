@@ -16,10 +16,6 @@ String TObject::ClassName() const {
   return FromUtf8(Name);
 }
 
-Exception::Exception(const String& Msg) : std::runtime_error(ToUtf8(Msg)), FMessage(Msg) {}
-
-void AbstractError() { throw EAbstractError(u"Abstract Error"); }
-
 void TPersistent::Assign(TPersistent* Source) {
   if (Source != nullptr) {
     Source->AssignTo(this);
@@ -140,20 +136,4 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
     FComponentState.Exclude(csDesigning);
   if (SetChildren)
     for (TComponent* Child : FComponents) Child->SetDesigning(Value, true);
-}
-
-namespace {
-TEventGuard& CurrentGuard() {
-  static TEventGuard Guard;
-  return Guard;
-}
-}  // namespace
-
-void SetEventGuard(TEventGuard Guard) { CurrentGuard() = std::move(Guard); }
-
-void RunGuarded(const std::function<void()>& Handler) {
-  if (const TEventGuard& Guard = CurrentGuard())
-    Guard(Handler);
-  else
-    Handler();
 }

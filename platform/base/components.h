@@ -3,13 +3,11 @@
 // when one is going away.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "platform/base/events.h"
+#include "platform/base/exceptions.h"
 #include "platform/base/strings.h"
 #include "platform/base/types.h"
 
@@ -19,34 +17,6 @@ class TObject {
   // The class name as written in the source, without namespace.
   String ClassName() const;
 };
-
-class Exception : public std::runtime_error {
- public:
-  explicit Exception(const String& Msg);
-  const String& Message() const { return FMessage; }
-
- private:
-  String FMessage;
-};
-
-class EConvertError : public Exception {
- public:
-  using Exception::Exception;
-};
-class EAbstractError : public Exception {
- public:
-  using Exception::Exception;
-};
-class EInvalidOperation : public Exception {
- public:
-  using Exception::Exception;
-};
-class EListError : public Exception {
- public:
-  using Exception::Exception;
-};
-
-[[noreturn]] void AbstractError();
 
 class TPersistent : public TObject {
  public:
@@ -121,11 +91,3 @@ struct TComponentDeleter {
 };
 template <typename T>
 using TComponentPtr = std::unique_ptr<T, TComponentDeleter>;
-
-// Event handlers run through the application object's guard, which shows an
-// exception that escapes them in its error box and goes on. Timers and native
-// input sit below the application object, so they reach the guard here.
-using TEventGuard = std::function<void(const std::function<void()>& Handler)>;
-void SetEventGuard(TEventGuard Guard);
-// Runs Handler through the guard, or directly while none is set.
-void RunGuarded(const std::function<void()>& Handler);

@@ -677,6 +677,10 @@ void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
   if (OnKeyUp) OnKeyUp(this, Key, Shift);
 }
 
+void TWinControl::RedrawNative(const TRect* Area, Cardinal Flags) {
+  if (Flags & RDW_INVALIDATE) InvalidateRect(Area ? *Area : ClientRect());
+}
+
 void TWinControl::Invalidate() {
   if (!Parent()) {
     InvalidateRect(ClientRect());

@@ -158,7 +158,6 @@ class TControl : public TComponent {
 
   // Schedules a repaint of the whole control.
   virtual void Invalidate();
-  void Repaint() { Invalidate(); }
   void BringToFront();
 
   // Hands a message to the control's own handlers and returns the result.

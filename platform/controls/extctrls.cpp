@@ -1,5 +1,6 @@
 #include "platform/controls/extctrls.h"
 
+#include "platform/base/eventguard.h"
 
 // TImage
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "platform/controls/controlcanvas.h"
 #include "platform/controls/controls.h"
-#include "platform/graphics/canvas.h"
 
 // A windowless control that paints itself on its own canvas.
 class TGraphicControl : public TControl {
@@ -20,23 +20,4 @@ class TGraphicControl : public TControl {
 
  private:
   std::unique_ptr<TCanvas> FCanvas;
-};
-
-// A canvas bound to a control. Outside painting it obtains a context of its own
-// for measuring, which needs the control to have a parent window.
-class TControlCanvas : public TCanvas {
- public:
-  TControlCanvas() = default;
-  ~TControlCanvas() override;
-  TControl* Control() const { return FControl; }
-  void SetControl(TControl* Value);
-  void SetHandle(HDC Value) override;
-
- protected:
-  void CreateHandle() override;
-
- private:
-  void FreeOwnHandle();
-  TControl* FControl = nullptr;
-  HDC FOwnHandle = nullptr;
 };

@@ -141,17 +141,6 @@ String TCustomEdit::SelText() const {
   return Text.substr(S.Start, S.Length);
 }
 
-void TCustomEdit::SetSelText(const String& Value) {
-  backend::TSelection S = Selection();
-  String Text = GetWindowText();
-  S.Start = std::min(S.Start, static_cast<int>(Text.size()));
-  Text.replace(S.Start, S.Length, Value);
-  SetWindowText(Text);
-  SetSelection(backend::TSelection{S.Start + static_cast<int>(Value.size()), 0});
-}
-
-void TCustomEdit::SelectAll() { SetSelection(backend::TSelection{0, static_cast<int>(GetWindowText().size())}); }
-
 void TCustomEdit::SetMaxLength(int Value) {
   FMaxLength = Value;
   if (FNative) FNative->SetMaxLength(Value);

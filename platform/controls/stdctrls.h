@@ -48,8 +48,6 @@ class TCustomEdit : public TWinControl {
   int SelLength() const;
   void SetSelLength(int Value);
   String SelText() const;
-  void SetSelText(const String& Value);
-  void SelectAll();
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value);
   bool ReadOnly() const { return FReadOnly; }

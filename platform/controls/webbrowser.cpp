@@ -1,6 +1,5 @@
 #include "platform/controls/webbrowser.h"
 
-
 TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetBounds(0, 0, 300, 150);
@@ -11,7 +10,6 @@ TWebBrowser::~TWebBrowser() { DestroyWnd(); }
 void TWebBrowser::Navigate(const String& URL) {
   if (!TopLevelParent()) throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   HandleNeeded();
-  FLocationURL = URL;
   FNative->LoadUri(URL);
 }
 

@@ -22,9 +22,6 @@ class TWebBrowser : public TWinControl {
   bool Visible() const { return FBrowserVisible; }
   void SetVisible(bool Value);
 
-  // The address of the last Navigate.
-  const String& LocationURL() const { return FLocationURL; }
-
  protected:
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -35,5 +32,4 @@ class TWebBrowser : public TWinControl {
  private:
   std::unique_ptr<backend::NativeWebView> FNative;
   bool FBrowserVisible = true;
-  String FLocationURL;
 };

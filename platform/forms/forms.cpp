@@ -1,15 +1,16 @@
 #include "platform/forms/forms.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/forms/hittest.h"
-
-
-TApplication* Application = nullptr;
-TScreen* Screen = nullptr;
+#include "platform/forms/screen.h"
 
 namespace {
+
+TEndProgramOnClose& EndProgramOnClose() {
+  static TEndProgramOnClose Handler;
+  return Handler;
+}
 
 Cardinal SizeKind(TWindowState State) {
   switch (State) {
@@ -79,10 +80,7 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (Application && Application->MainForm() == this) {
-    Application->Terminate();
-    return;
-  }
+  if (const TEndProgramOnClose& EndProgram = EndProgramOnClose(); EndProgram && EndProgram(this)) return;
   Hide();
 }
 
@@ -266,71 +264,7 @@ void TCustomForm::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
-// TScreen
-
-int TScreen::Width() const { return backend::Current().ScreenSize().cx; }
-int TScreen::Height() const { return backend::Current().ScreenSize().cy; }
-TRect TScreen::DesktopRect() const { return backend::Current().VirtualDesktop(); }
-
-// TApplication
-
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
-  Application = this;
-  Screen = new TScreen(this);
-  SetEventGuard([this](const std::function<void()>& Handler) { Guarded(Handler); });
-}
-
-TApplication::~TApplication() {
-  DestroyComponents();
-  if (Application == this) {
-    Application = nullptr;
-    SetEventGuard(nullptr);
-  }
-  Screen = nullptr;
-}
-
-void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FMainForm) FMainForm = nullptr;
-  if (AComponent == Screen) Screen = nullptr;
-}
-
-void TApplication::Run() {
-  if (FMainForm) Guarded([this] { FMainForm->Show(); });
-  if (FTerminated) return;
-  backend::Current().Run();
-}
-
-void TApplication::Terminate() {
-  if (FTerminated) return;
-  FTerminated = true;
-  backend::Current().Quit();
-}
-
-void TApplication::ShowException(const std::exception& E) {
-  String Text;
-  if (auto* Ex = dynamic_cast<const Exception*>(&E))
-    Text = Ex->Message();
-  else
-    Text = FromUtf8(E.what());
-  backend::NativeWindow* Owner =
-      FMainForm && FMainForm->HandleAllocated() ? FMainForm->NativeWindowObject() : nullptr;
-  backend::Current().ShowMessageBox(Owner, Text, FTitle, MB_OK | MB_ICONERROR);
-}
-
-void TApplication::Guarded(const std::function<void()>& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& E) {
-    try {
-      ShowException(E);
-    } catch (const std::exception& Nested) {
-      // The error box itself failed; standard error is all that is left.
-      std::fprintf(stderr, "torvane: %s (while reporting: %s)\n", Nested.what(), E.what());
-    }
-  }
-}
+void SetEndProgramOnClose(TEndProgramOnClose Handler) { EndProgramOnClose() = std::move(Handler); }
 
 TCustomForm* GetParentForm(const TControl* Control) {
   return Control ? dynamic_cast<TCustomForm*>(Control->TopLevelParent()) : nullptr;

@@ -1,5 +1,5 @@
-// Forms (top-level windows), the application object that runs the message
-// loop, and the screen.
+// Forms: the top-level windows, with their border, placement, window state,
+// focus and tab order, and what the native window reports back.
 #pragma once
 
 #include <functional>
@@ -54,6 +54,8 @@ class TCustomForm : public TWinControl {
   // without effect, since no form here is layered.
   TColor TransparentColorValue() const { return FTransparentColorValue; }
   void SetTransparentColorValue(TColor Value) { FTransparentColorValue = Value; }
+  // A modal form closes with mrCancel; the program's main form ends the
+  // program (SetEndProgramOnClose); any other form is hidden.
   void Close();
 
   TWinControl* ActiveControl() const override { return FActiveControl; }
@@ -117,7 +119,6 @@ class TCustomForm : public TWinControl {
   bool FHandlingNativeState = false;
   std::vector<TPixelBuffer> FIcons;
   std::unique_ptr<backend::NativeWindow> FNativeWindow;
-  friend class TApplication;
 };
 
 class TForm : public TCustomForm {
@@ -125,56 +126,13 @@ class TForm : public TCustomForm {
   using TCustomForm::TCustomForm;
 };
 
-// The primary display.
-class TScreen : public TComponent {
- public:
-  using TComponent::TComponent;
-  int Width() const;
-  int Height() const;
-  TRect DesktopRect() const;
-};
-
-class TApplication : public TComponent {
- public:
-  explicit TApplication(TComponent* AOwner = nullptr);
-  ~TApplication() override;
-
-  void Initialize() {}
-  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
-  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
-  const String& Title() const { return FTitle; }
-  void SetTitle(const String& Value) { FTitle = Value; }
-  TCustomForm* MainForm() const { return FMainForm; }
-
-  // Creates a form owned by the application; the first one becomes the main form.
-  template <typename T>
-  void CreateForm(T*& Reference) {
-    Reference = new T(this);
-    if (!FMainForm) FMainForm = Reference;
-  }
-  // Shows the main form and runs the message loop until Terminate.
-  void Run();
-  void Terminate();
-  bool Terminated() const { return FTerminated; }
-
-  // The default error box: the message, the application title as caption.
-  void ShowException(const std::exception& E);
-  // Runs a handler called from the message loop; an exception that escapes it
-  // is shown in the error box and goes no further.
-  void Guarded(const std::function<void()>& Handler);
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  TCustomForm* FMainForm = nullptr;
-  bool FMainFormOnTaskBar = false;
-  String FTitle;
-  bool FTerminated = false;
-};
-
-extern TApplication* Application;
-extern TScreen* Screen;
+// Closing the program's main form ends the program instead of hiding it.
+// Which form that is, and how the program ends, belong to the application
+// object, which sits above the forms and hands this down as it starts:
+// Handler gets the form being closed and returns true when it ended the
+// program. Without one, closing any form hides it.
+using TEndProgramOnClose = std::function<bool(TCustomForm* Form)>;
+void SetEndProgramOnClose(TEndProgramOnClose Handler);
 
 // The form Control lives on (Control itself when it is one), or null.
 TCustomForm* GetParentForm(const TControl* Control);

@@ -28,20 +28,20 @@ Backend::Backend() = default;
 Backend::~Backend() = default;
 
 std::unique_ptr<backend::NativeWindow> Backend::CreateWindow(HWND Handle) {
-  auto W = std::make_unique<Window>(*this, Handle);
-  FWindows.push_back(W.get());
+  auto W = std::make_unique<Window>(FNatives, Handle);
+  FNatives.FWindows.push_back(W.get());
   return W;
 }
 
 std::unique_ptr<backend::NativeEdit> Backend::CreateEdit(backend::NativeWindow& Parent, HWND Handle) {
-  auto E = std::make_unique<Edit>(*this, static_cast<Window&>(Parent), Handle);
-  FEdits.push_back(E.get());
+  auto E = std::make_unique<Edit>(FNatives, static_cast<Window&>(Parent), Handle);
+  FNatives.FEdits.push_back(E.get());
   return E;
 }
 
 std::unique_ptr<backend::NativeWebView> Backend::CreateWebView(backend::NativeWindow& Parent, HWND Handle) {
-  auto V = std::make_unique<WebView>(*this, static_cast<Window&>(Parent), Handle);
-  FWebViews.push_back(V.get());
+  auto V = std::make_unique<WebView>(FNatives, static_cast<Window&>(Parent), Handle);
+  FNatives.FWebViews.push_back(V.get());
   return V;
 }
 
@@ -88,19 +88,19 @@ bool Backend::OpenUri(const String& Uri) {
 }
 
 Window* Backend::WindowOf(HWND Handle) const {
-  for (Window* W : FWindows)
+  for (Window* W : Windows())
     if (W->Handle == Handle) return W;
   return nullptr;
 }
 
 Edit* Backend::EditOf(HWND Handle) const {
-  for (Edit* E : FEdits)
+  for (Edit* E : Edits())
     if (E->Handle == Handle) return E;
   return nullptr;
 }
 
 WebView* Backend::WebViewOf(HWND Handle) const {
-  for (WebView* V : FWebViews)
+  for (WebView* V : WebViews())
     if (V->Handle == Handle) return V;
   return nullptr;
 }

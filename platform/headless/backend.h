@@ -5,32 +5,21 @@
 // uses, via the helpers below.
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/inbound/inbound.h"
+#include "platform/headless/natives.h"
 
 namespace headless {
-
-class Window;
-class Edit;
-class WebView;
 
 struct MessageBoxRecord {
   const backend::NativeWindow* Owner = nullptr;
   String Text;
   String Caption;
   unsigned Type = 0;
-};
-
-struct DragRecord {
-  bool Move = true;  // false: a resize
-  int HitCode = 0;
-  TPoint Screen;
 };
 
 class Backend : public backend::Backend {
@@ -57,9 +46,9 @@ class Backend : public backend::Backend {
   int LiveTimers() const;
 
   // Live natives, in creation order.
-  const std::vector<Window*>& Windows() const { return FWindows; }
-  const std::vector<Edit*>& Edits() const { return FEdits; }
-  const std::vector<WebView*>& WebViews() const { return FWebViews; }
+  const std::vector<Window*>& Windows() const { return FNatives.Windows(); }
+  const std::vector<Edit*>& Edits() const { return FNatives.Edits(); }
+  const std::vector<WebView*>& WebViews() const { return FNatives.WebViews(); }
   Window* WindowOf(HWND Handle) const;
   Edit* EditOf(HWND Handle) const;
   WebView* WebViewOf(HWND Handle) const;
@@ -76,28 +65,14 @@ class Backend : public backend::Backend {
   int QuitCount = 0;
 
  private:
-  friend class Window;
-  friend class Edit;
-  friend class WebView;
   struct TimerEntry {
     unsigned Interval;
     unsigned long long Due;
     std::function<void()> Tick;
     bool Alive = true;
   };
-  std::vector<Window*> FWindows;
-  std::vector<Edit*> FEdits;
-  std::vector<WebView*> FWebViews;
+  Natives FNatives;
   std::map<int, std::shared_ptr<TimerEntry>> FTimers;
-  // The edit with the keyboard focus, and the stacking counter that edits
-  // and web views share, as children of one window do.
-  Edit* FFocusedEdit = nullptr;
-  int FZCounter = 0;
-  // Takes Item out of one of the lists of live natives.
-  template <typename T>
-  static void Forget(std::vector<T*>& List, T* Item) {
-    List.erase(std::remove(List.begin(), List.end(), Item), List.end());
-  }
   int FNextTimer = 1;
   unsigned long long FNow = 0;
 };

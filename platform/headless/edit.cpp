@@ -2,6 +2,7 @@
 
 #include "platform/base/messages.h"
 #include "platform/headless/window.h"
+#include "platform/inbound/inbound.h"
 
 namespace headless {
 
@@ -11,12 +12,12 @@ bool IsDigit(char16_t C) { return C >= u'0' && C <= u'9'; }
 
 }  // namespace
 
-Edit::Edit(Backend& Owner, Window& Parent, HWND Handle)
+Edit::Edit(Natives& Owner, Window& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
 Edit::~Edit() {
   if (FOwner.FFocusedEdit == this) FOwner.FFocusedEdit = nullptr;
-  Backend::Forget(FOwner.FEdits, this);
+  Natives::Forget(FOwner.FEdits, this);
 }
 
 void Edit::BringToFront() { ZOrder = ++FOwner.FZCounter; }

@@ -1,13 +1,14 @@
 // A single-line edit in memory that edits text the way a native one does.
 #pragma once
 
-#include "platform/headless/backend.h"
+#include "platform/backend/backend.h"
+#include "platform/headless/natives.h"
 
 namespace headless {
 
 class Edit : public backend::NativeEdit {
  public:
-  Edit(Backend& Owner, Window& Parent, HWND Handle);
+  Edit(Natives& Owner, Window& Parent, HWND Handle);
   ~Edit() override;
 
   void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
@@ -72,7 +73,7 @@ class Edit : public backend::NativeEdit {
   void Act(Word Key, char16_t Char, TShiftState Shift);
   void Insert(const String& Value);
   void Replace(int Start, int Length, const String& Value);
-  Backend& FOwner;
+  Natives& FOwner;
 };
 
 }  // namespace headless

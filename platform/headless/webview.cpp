@@ -2,10 +2,10 @@
 
 namespace headless {
 
-WebView::WebView(Backend& Owner, Window& Parent, HWND Handle)
+WebView::WebView(Natives& Owner, Window& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
-WebView::~WebView() { Backend::Forget(FOwner.FWebViews, this); }
+WebView::~WebView() { Natives::Forget(FOwner.FWebViews, this); }
 
 void WebView::BringToFront() { ZOrder = ++FOwner.FZCounter; }
 

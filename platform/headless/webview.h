@@ -1,13 +1,16 @@
 // A web view in memory that records the addresses it was asked to load.
 #pragma once
 
-#include "platform/headless/backend.h"
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/headless/natives.h"
 
 namespace headless {
 
 class WebView : public backend::NativeWebView {
  public:
-  WebView(Backend& Owner, Window& Parent, HWND Handle);
+  WebView(Natives& Owner, Window& Parent, HWND Handle);
   ~WebView() override;
   void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
   void SetVisible(bool Visible) override { this->Visible = Visible; }
@@ -27,7 +30,7 @@ class WebView : public backend::NativeWebView {
   int ZOrder = 0;
 
  private:
-  Backend& FOwner;
+  Natives& FOwner;
 };
 
 }  // namespace headless

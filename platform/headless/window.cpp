@@ -4,9 +4,9 @@
 
 namespace headless {
 
-Window::Window(Backend& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
+Window::Window(Natives& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
 
-Window::~Window() { Backend::Forget(FOwner.FWindows, this); }
+Window::~Window() { Natives::Forget(FOwner.FWindows, this); }
 
 void Window::SetBounds(const TRect& ScreenBounds) {
   Bounds = ScreenBounds;
@@ -18,11 +18,13 @@ void Window::Show() {
   Invalidate(Rect(0, 0, Bounds.Width(), Bounds.Height()));
 }
 
+// A maximised window fills the desktop the backend reports, as a window
+// manager fills the work area.
 bool Window::TakeState(TWindowState NewState) {
   if (State == wsNormal) NormalBounds = Bounds;
   State = NewState;
   if (NewState == wsMaximized) {
-    Bounds = FOwner.Desktop;
+    Bounds = backend::Current().VirtualDesktop();
     return true;
   }
   if (NewState == wsNormal) {

@@ -2,13 +2,25 @@
 // user's actions on it as tests perform them.
 #pragma once
 
-#include "platform/headless/backend.h"
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/headless/natives.h"
+#include "platform/inbound/inbound.h"
 
 namespace headless {
 
+// A move or resize handed over to the window manager.
+struct DragRecord {
+  bool Move = true;  // false: a resize
+  int HitCode = 0;
+  TPoint Screen;
+};
+
 class Window : public backend::NativeWindow {
  public:
-  Window(Backend& Owner, HWND Handle);
+  Window(Natives& Owner, HWND Handle);
   ~Window() override;
 
   void SetTitle(const String& Title) override { this->Title = Title; }
@@ -64,7 +76,7 @@ class Window : public backend::NativeWindow {
   // Enters a state with the bounds it brings; true when the bounds changed.
   bool TakeState(TWindowState NewState);
   void SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
-  Backend& FOwner;
+  Natives& FOwner;
   TPixelBuffer FSurface;
   std::uint32_t FTime = 0;
 };

@@ -1,5 +1,8 @@
 #include "platform/inbound/inbound.h"
 
+#include <functional>
+
+#include "platform/base/eventguard.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/hittest.h"

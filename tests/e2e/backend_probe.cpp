@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/controls/extctrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/webbrowser.h"

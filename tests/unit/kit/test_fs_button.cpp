@@ -14,7 +14,7 @@
 
 #include "png_samples.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/window.h"
 #include "platform/controls/stdctrls.h"

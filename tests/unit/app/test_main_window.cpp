@@ -7,6 +7,7 @@
 
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/headless/webview.h"
@@ -392,7 +393,7 @@ TEST_F(FieldTest, EnterRunsTheQueryFromEitherField) {
   EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=abc&keyword=red");
 }
 
-TEST_F(FieldTest, KeyDownTableRowByRow) {
+TEST_F(FieldTest, KeyDownBringsTheTipBackConsumesCommandKeysOrHidesTheTip) {
   struct Case {
     const char* Name;
     String Text;  // empty: the tip shows
@@ -403,23 +404,23 @@ TEST_F(FieldTest, KeyDownTableRowByRow) {
     bool TipAfter;
   };
   const Case Cases[] = {
-      {"row 2: whole text selected, Backspace", u"abc", 0, 3, VK_BACK, true, true},
-      {"row 2: whole text selected, Delete", u"abc", 0, 3, VK_DELETE, true, true},
-      {"row 2: tip shows, nothing selected", u"", 0, 0, VK_DELETE, true, true},
-      {"row 3: one character, caret after it", u"x", 1, 0, VK_BACK, true, true},
-      {"row 3 does not apply: caret before it", u"x", 0, 0, VK_BACK, false, false},
-      {"row 4: one character, caret before it", u"x", 0, 0, VK_DELETE, true, true},
-      {"row 4 does not apply: caret after it", u"x", 1, 0, VK_DELETE, false, false},
-      {"row 5: Ctrl", u"", 0, 0, VK_CONTROL, true, true},
-      {"row 5: Alt", u"", 0, 0, VK_MENU, true, true},
-      {"row 5: Esc", u"", 0, 0, VK_ESCAPE, true, true},
-      {"row 5: Insert", u"", 0, 0, VK_INSERT, true, true},
-      {"row 5: left Windows key", u"", 0, 0, VK_LWIN, true, true},
-      {"row 6: Shift hides the tip", u"", 0, 0, VK_SHIFT, false, false},
-      {"row 6: right Windows key", u"", 0, 0, VK_RWIN, false, false},
-      {"row 6: an arrow", u"", 0, 0, VK_LEFT, false, false},
-      {"row 6: a letter", u"", 0, 0, 'A', false, false},
-      {"row 6: part selected, Backspace", u"abc", 1, 1, VK_BACK, false, false},
+      {"whole text selected: Backspace brings the tip back", u"abc", 0, 3, VK_BACK, true, true},
+      {"whole text selected: Delete brings the tip back", u"abc", 0, 3, VK_DELETE, true, true},
+      {"tip shows, nothing selected: Delete keeps it", u"", 0, 0, VK_DELETE, true, true},
+      {"one character, caret after it: Backspace brings the tip back", u"x", 1, 0, VK_BACK, true, true},
+      {"one character, caret before it: Backspace goes to the edit", u"x", 0, 0, VK_BACK, false, false},
+      {"one character, caret before it: Delete brings the tip back", u"x", 0, 0, VK_DELETE, true, true},
+      {"one character, caret after it: Delete goes to the edit", u"x", 1, 0, VK_DELETE, false, false},
+      {"Ctrl is consumed and the tip stays", u"", 0, 0, VK_CONTROL, true, true},
+      {"Alt is consumed and the tip stays", u"", 0, 0, VK_MENU, true, true},
+      {"Esc is consumed and the tip stays", u"", 0, 0, VK_ESCAPE, true, true},
+      {"Insert is consumed and the tip stays", u"", 0, 0, VK_INSERT, true, true},
+      {"the left Windows key is consumed and the tip stays", u"", 0, 0, VK_LWIN, true, true},
+      {"Shift hides the tip and goes to the edit", u"", 0, 0, VK_SHIFT, false, false},
+      {"the right Windows key hides the tip and goes to the edit", u"", 0, 0, VK_RWIN, false, false},
+      {"an arrow hides the tip and goes to the edit", u"", 0, 0, VK_LEFT, false, false},
+      {"a letter hides the tip and goes to the edit", u"", 0, 0, 'A', false, false},
+      {"part of the text selected: Backspace goes to the edit", u"abc", 1, 1, VK_BACK, false, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -433,7 +434,7 @@ TEST_F(FieldTest, KeyDownTableRowByRow) {
   }
 }
 
-TEST_F(FieldTest, KeyPressTableRowByRow) {
+TEST_F(FieldTest, BackspaceCharacterBringsTheTipBackOtherCharactersPass) {
   struct Case {
     const char* Name;
     String Text;
@@ -443,12 +444,12 @@ TEST_F(FieldTest, KeyPressTableRowByRow) {
     bool Consumed;
   };
   const Case Cases[] = {
-      {"row 1: whole text selected", u"abc", 0, 3, u'\b', true},
-      {"row 1: empty, nothing selected", u"", 0, 0, u'\b', true},
-      {"row 2: one character, caret after it", u"x", 1, 0, u'\b', true},
-      {"row 2 does not apply: caret before it", u"x", 0, 0, u'\b', false},
-      {"row 3: another character", u"", 0, 0, u'a', false},
-      {"row 3: no rule for Delete", u"x", 0, 1, 127, false},
+      {"whole text selected: Backspace brings the tip back", u"abc", 0, 3, u'\b', true},
+      {"empty, nothing selected: Backspace keeps the tip", u"", 0, 0, u'\b', true},
+      {"one character, caret after it: Backspace brings the tip back", u"x", 1, 0, u'\b', true},
+      {"one character, caret before it: Backspace goes to the edit", u"x", 0, 0, u'\b', false},
+      {"a letter goes to the edit", u"", 0, 0, u'a', false},
+      {"the Delete character goes to the edit", u"x", 0, 1, 127, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

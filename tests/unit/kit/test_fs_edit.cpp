@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/FSEdit.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/winapi/winapi.h"

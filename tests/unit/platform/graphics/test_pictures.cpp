@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image_compare.h"
 #include "png_samples.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/pictures.h"
@@ -250,7 +251,7 @@ TEST_F(PictureTest, AssignCopiesFromPicturesAndGraphics) {
   EXPECT_EQ(Changes(), 1u);
   ASSERT_NE(Picture.Graphic(), nullptr);
   EXPECT_NE(Picture.Graphic(), Source.Graphic());
-  EXPECT_EQ(Picture.Graphic()->Image().Pixels, Source.Graphic()->Image().Pixels);
+  EXPECT_TRUE(SameImage(Picture.Graphic()->Image(), Source.Graphic()->Image(), "assigned-picture"));
 
   TBitmap Bitmap;
   Bitmap.SetSize(2, 3);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "image_compare.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(CanvasTextTest, DoubleAmpersandDrawsOneAndExtentMeasuresBoth) {
       C.TextRect(Rect, Text, Format);
     });
   };
-  EXPECT_EQ(Draw(u"A&&B", Centred).Pixels, Draw(u"A&B", Centred + TTextFormat{tfNoPrefix}).Pixels);
+  EXPECT_TRUE(SameImage(Draw(u"A&&B", Centred), Draw(u"A&B", Centred + TTextFormat{tfNoPrefix}), "double-ampersand"));
   EXPECT_GT(Extent(u"A&&B").cx, Extent(u"A&B").cx);
   EXPECT_GT(Extent(u"A&B").cx, Extent(u"AB").cx);
 }
@@ -164,7 +165,7 @@ TEST(CanvasTextTest, AmpersandUnderlinesTheNextCharacterOnly) {
     });
   };
   const TPixelBuffer Mnemonic = Draw(u"&X", {}, Centred);
-  EXPECT_EQ(Mnemonic.Pixels, Draw(u"X", {fsUnderline}, Centred).Pixels);
+  EXPECT_TRUE(SameImage(Mnemonic, Draw(u"X", {fsUnderline}, Centred), "mnemonic"));
   EXPECT_NE(Mnemonic.Pixels, Draw(u"X", {}, Centred).Pixels);
   // With tfNoPrefix the ampersand is an ordinary character.
   const Ink Literal = FindInk(Draw(u"&X", {}, Centred + TTextFormat{tfNoPrefix}), Opaque(clWhite));

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "image_compare.h"
 #include "png_samples.h"
 #include "kit/FSEdit.h"
 #include "kit/FSRegister.h"
 #include "kit/FSStdCtrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/definitions/reader.h"
 #include "platform/definitions/writer.h"
@@ -185,6 +186,36 @@ TEST_F(StreamKitTest, TipEditSettlesItsTipOnceLoaded) {
   EXPECT_EQ(F->etPass->TabOrder(), 1);
 }
 
+// kit/FSEdit.h names what a form definition can set on a tip edit, in the
+// order the writer stores it; the registry must publish exactly that.
+TEST(StreamKitRegistry, TipEditPublishesTheNamesItsHeaderGivesInStreamOrder) {
+  RegisterKitClasses();
+  const TPublishedClass* Edit = PublishedClasses().Find(u"TFsEdit");
+  ASSERT_NE(Edit, nullptr);
+  std::vector<String> Names;
+  for (const TPropInfo* Property : Edit->Properties()) Names.push_back(Property->Name);
+  const std::vector<String> Expected = {
+      u"Left", u"Top", u"Width", u"Height", u"Cursor", u"Hint",
+      u"TipFont", u"Font", u"ShowTip", u"Tip", u"BorderColor", u"BorderColorHover", u"NumberOnly",
+      u"Align", u"Anchors", u"AutoSize", u"Color", u"Enabled", u"MaxLength", u"ParentColor", u"ParentFont",
+      u"ParentShowHint", u"PasswordChar", u"ReadOnly", u"ShowHint", u"TabOrder",
+      u"Text", u"TabStop", u"Visible",
+      u"OnChange", u"OnClick", u"OnDblClick", u"OnEnter", u"OnExit", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
+      u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp"};
+  EXPECT_EQ(Names, Expected);
+}
+
+TEST_F(StreamKitTest, TipEditRefusesAClassLibraryEditNameThePlatformDoesNotPublish) {
+  std::string Text = Definition;
+  Text.insert(Text.find("    NumberOnly = False\n"), "    CharCase = ecUpperCase\n");
+  try {
+    new TKitForm(App, Text);
+    FAIL() << "read a property the tip edit does not publish";
+  } catch (const EReadError& E) {
+    EXPECT_NE(E.Message().find(u"CharCase"), String::npos) << E.what();
+  }
+}
+
 TEST_F(StreamKitTest, WriterStoresWhatTheKitAlwaysStores) {
   auto* F = new TKitForm(App);
   F->SetName(u"FmKit");
@@ -237,8 +268,8 @@ TEST_F(StreamKitTest, ReadWriteReadGivesTheSameState) {
   EXPECT_EQ(WriteComponentDefinition(B), First);
   EXPECT_EQ(B->btQuery->BoundsRect(), A->btQuery->BoundsRect());
   EXPECT_TRUE(B->btQuery->Down());
-  EXPECT_EQ(B->btQuery->Picture()->Picture()->Graphic()->Image().Pixels,
-            A->btQuery->Picture()->Picture()->Graphic()->Image().Pixels);
+  EXPECT_TRUE(SameImage(B->btQuery->Picture()->Picture()->Graphic()->Image(),
+                        A->btQuery->Picture()->Picture()->Graphic()->Image(), "btQuery"));
   EXPECT_EQ(B->btQuery->MouseOverPicture()->TransparentColor(), 255);
   EXPECT_EQ(B->etKey->Font()->Data(), A->etKey->Font()->Data());
   EXPECT_EQ(B->etKey->TipFont()->Data(), A->etKey->TipFont()->Data());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "image_compare.h"
 #include "platform/graphics/pictures.h"
 #include "platform/png/pngimage.h"
 
@@ -472,7 +473,7 @@ TEST_P(PngDamageTest, RaisesAndKeepsTheImageItHad) {
   }
   EXPECT_EQ(Changes, 0);
   EXPECT_EQ(Png.Width(), 3);
-  EXPECT_EQ(Png.Image().Pixels, Before.Pixels);
+  EXPECT_TRUE(SameImage(Png.Image(), Before, "kept"));
   EXPECT_FALSE(Png.Transparent());
 }
 
@@ -521,7 +522,7 @@ TEST(PngImageTest, AssignCopiesPixelsAlphaAndSetting) {
   Source.LoadFromMemory(Encode(F));
   TPngImage Copy;
   Copy.Assign(&Source);
-  EXPECT_EQ(Copy.Image().Pixels, Source.Image().Pixels);
+  EXPECT_TRUE(SameImage(Copy.Image(), Source.Image(), "copy"));
   EXPECT_TRUE(Copy.Transparent());
 
   TPngImage Opaque;

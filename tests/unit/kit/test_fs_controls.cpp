@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/FSControls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/window.h"
 

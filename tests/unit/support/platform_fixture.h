@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/headless/webview.h"

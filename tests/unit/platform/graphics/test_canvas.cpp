@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "image_compare.h"
 #include "png_samples.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/pictures.h"
@@ -123,7 +125,7 @@ TEST(CanvasTest, CreateHandleIsAskedOnlyWhileThereIsNone) {
   EXPECT_EQ(Buffer.At(0, 0), Opaque(clRed));
 }
 
-TEST(CanvasTest, LockCounts) {
+TEST(CanvasTest, LockAndUnlockNest) {
   TCanvas Canvas;
   Canvas.Lock();
   Canvas.Lock();
@@ -211,11 +213,7 @@ TEST_F(BufferCanvas, RepeatedStretchDrawsMatchADirectScaleAndFollowChanges) {
     Start(32, 8, clWhite);
     Canvas.StretchDraw(Squeezed, &Bar);
     Finish();
-    for (int Y = 0; Y < 8; ++Y)
-      for (int X = 0; X < 32; ++X)
-        for (int Shift = 0; Shift < 32; Shift += 8)
-          ASSERT_NEAR(Channel(At(X, Y), Shift), Channel(Direct.At(X, Y), Shift), 1)
-              << "pass " << Pass << " at " << X << "," << Y;
+    ASSERT_TRUE(SameImage(Buffer, Direct, "pass" + std::to_string(Pass), 1));
   }
 
   for (int Y = 0; Y < 8; ++Y)

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "image_compare.h"
 #include "png_samples.h"
 #include "platform/controls/extctrls.h"
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
 #include "platform/headless/window.h"
@@ -705,8 +706,9 @@ TEST_F(StreamTest, ReadWriteReadGivesTheSameState) {
   EXPECT_EQ(B->Color(), A->Color());
   EXPECT_EQ(B->BorderStyle(), A->BorderStyle());
   EXPECT_EQ(B->TransparentColorValue(), A->TransparentColorValue());
-  EXPECT_EQ(B->imgTop->Picture()->Graphic()->Image().Pixels, A->imgTop->Picture()->Graphic()->Image().Pixels);
-  EXPECT_EQ(B->btnClose->Picture()->Graphic()->Image().Pixels, A->btnClose->Picture()->Graphic()->Image().Pixels);
+  EXPECT_TRUE(SameImage(B->imgTop->Picture()->Graphic()->Image(), A->imgTop->Picture()->Graphic()->Image(), "imgTop"));
+  EXPECT_TRUE(
+      SameImage(B->btnClose->Picture()->Graphic()->Image(), A->btnClose->Picture()->Graphic()->Image(), "btnClose"));
   EXPECT_EQ(B->probe1->Note(), A->probe1->Note());
   EXPECT_EQ(B->probe1->Partner(), B->probe2);
   EXPECT_TRUE(B->probe1->OnClick == TNotifyEvent(B, &TStreamForm::probeClick));
@@ -736,7 +738,7 @@ TEST(StreamPictures, EncodedPicturesLoadBackUnchanged) {
     Copy.LoadFromMemory(Encoded);
     ASSERT_NE(Copy.Graphic(), nullptr);
     EXPECT_EQ(Copy.Graphic()->ClassName(), Original.Graphic()->ClassName());
-    EXPECT_EQ(Copy.Graphic()->Image().Pixels, Original.Graphic()->Image().Pixels);
+    EXPECT_TRUE(SameImage(Copy.Graphic()->Image(), Original.Graphic()->Image(), C.Name));
     EXPECT_EQ(Copy.Graphic()->Transparent(), Original.Graphic()->Transparent());
   }
   EXPECT_TRUE(EncodePictureData(TPicture()).empty());

@@ -1,0 +1,43 @@
+// What the natives of one headless backend share, as the children of one
+// desktop do: the live windows, edits and web views in creation order, the
+// edit that holds the keyboard focus, and the stacking counter from which
+// edits and web views take their places. The backend owns it and makes the
+// natives; each native takes itself out of it when it goes, so the natives
+// need nothing of the backend itself.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace headless {
+
+class Window;
+class Edit;
+class WebView;
+
+class Natives {
+ public:
+  const std::vector<Window*>& Windows() const { return FWindows; }
+  const std::vector<Edit*>& Edits() const { return FEdits; }
+  const std::vector<WebView*>& WebViews() const { return FWebViews; }
+
+ private:
+  friend class Backend;
+  friend class Window;
+  friend class Edit;
+  friend class WebView;
+
+  // Takes Item out of one of the lists of live natives.
+  template <typename T>
+  static void Forget(std::vector<T*>& List, T* Item) {
+    List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+  }
+
+  std::vector<Window*> FWindows;
+  std::vector<Edit*> FEdits;
+  std::vector<WebView*> FWebViews;
+  Edit* FFocusedEdit = nullptr;
+  int FZCounter = 0;
+};
+
+}  // namespace headless

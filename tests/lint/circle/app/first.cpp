@@ -1,0 +1,2 @@
+#include "app/first.h"
+#include "app/second.h"
