@@ -253,11 +253,14 @@ class AppCase(unittest.TestCase):
                     "listens there (another end-to-end run?)" % (SITE_PORT, PORT_WAIT))
         cls.addClassCleanup(cls.server.stop)
 
-    @staticmethod
-    def page_server():
+    # Pages of the site's server beyond its reporting page (see harness.PageServer).
+    SITE_PAGES = {}
+
+    @classmethod
+    def page_server(cls):
         """The page server on the site's port, or None while the port is taken."""
         try:
-            return harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT)
+            return harness.PageServer(background="#%02x%02x%02x" % PAGE, port=SITE_PORT, pages=cls.SITE_PAGES)
         except OSError as e:
             if e.errno != errno.EADDRINUSE:
                 raise

@@ -510,16 +510,20 @@ class PageServer:
     address it was opened with: the page's script requests
     /report?href=<location.href>, and reports() lists them. A page under
     /held is answered only after release(), so a test can look at the web
-    view before its first page arrives. port 0 takes a free port; a program
-    built with a fixed site address needs that address's port. Ends in stop()."""
+    view before its first page arrives. pages gives other answers by path:
+    {path: (status, headers, body)}, headers a dict and body bytes, for pages
+    of a test's own or for responses such as downloads. port 0 takes a free
+    port; a program built with a fixed site address needs that address's
+    port. Ends in stop()."""
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
             "fetch('/report?href=' + encodeURIComponent(location.href));"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0", port=0):
+    def __init__(self, background="#2040c0", port=0, pages=None):
         self.background = background
+        self.pages = dict(pages or {})
         self._reports = []
         self._requests = []
         self._cond = threading.Condition()
@@ -538,6 +542,16 @@ class PageServer:
                         server._reports.append((time.monotonic(), href))
                         server._cond.notify_all()
                     body, kind = b"ok", "text/plain"
+                elif parsed.path in server.pages:
+                    status, headers, body = server.pages[parsed.path]
+                    self.send_response(status)
+                    for name, value in headers.items():
+                        self.send_header(name, value)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.send_header("Cache-Control", "no-store")
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
                 elif parsed.path.startswith("/held") and not server._released.wait(DEFAULT_TIMEOUT * 2):
                     self.send_response(503)
                     self.end_headers()
