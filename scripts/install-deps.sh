@@ -10,7 +10,7 @@ packages=(
   fonts-arphic-uming fonts-noto-cjk fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3
+  packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl
              dpkg-dev desktop-file-utils appstream)
 fi
 

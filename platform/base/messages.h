@@ -123,7 +123,13 @@ constexpr Word VK_INSERT = 45;
 constexpr Word VK_DELETE = 46;
 constexpr Word VK_LWIN = 91;
 constexpr Word VK_RWIN = 92;
+constexpr Word VK_NUMPAD0 = 96;
+constexpr Word VK_ADD = 107;
+constexpr Word VK_SUBTRACT = 109;
 constexpr Word VK_F1 = 112;
+constexpr Word VK_F5 = 116;
+constexpr Word VK_OEM_PLUS = 187;
+constexpr Word VK_OEM_MINUS = 189;
 // The key-down of a key that an input method takes for its composition.
 constexpr Word VK_PROCESSKEY = 229;
 

@@ -54,7 +54,7 @@ class TGtkBackend final : public backend::Backend {
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TGtkWebView>(GtkWindowOf(Parent), Handle, FWebEngine.TakeView());
+    return std::make_unique<TGtkWebView>(GtkWindowOf(Parent), Handle, FWebEngine.TakeView(), *this);
   }
 
   void PrepareWebEngine() override { FWebEngine.Prepare(); }

@@ -17,7 +17,10 @@ TWebEngine::~TWebEngine() {
 }
 
 WebKitWebContext* TWebEngine::Context() {
-  if (!FContext) FContext = webkit_web_context_new_ephemeral();
+  if (!FContext) {
+    FContext = webkit_web_context_new_ephemeral();
+    TGtkWebPage::PrepareContext(FContext);
+  }
   return FContext;
 }
 
@@ -62,8 +65,8 @@ GtkWidget* TWebEngine::TakeView() {
   return View;
 }
 
-TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View)
-    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View) {
+TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View, backend::Backend& Desktop)
+    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View), FPage(WEBKIT_WEB_VIEW(View), Desktop) {
   SetBackgroundColor(Parent.BackgroundColor());
   FPlace.Connect(FView, "focus-in-event", G_CALLBACK(OnFocusChange), this);
   FPlace.Connect(FView, "focus-out-event", G_CALLBACK(OnFocusChange), this);
@@ -76,7 +79,7 @@ void TGtkWebView::SetBackgroundColor(TColor Color) {
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(FView), &Rgba);
 }
 
-void TGtkWebView::LoadUri(const String& Uri) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(FView), ToUtf8(Uri).c_str()); }
+void TGtkWebView::LoadUri(const String& Uri) { FPage.Navigate(Uri); }
 
 gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWebView*>(Self);

@@ -6,6 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gtk/gtk_child.h"
+#include "platform/gtk/gtk_webpage.h"
 
 namespace gtkbackend {
 
@@ -40,8 +41,9 @@ class TWebEngine {
 
 class TGtkWebView final : public backend::NativeWebView {
  public:
-  // View is a floating reference from TWebEngine::TakeView.
-  TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View);
+  // View is a floating reference from TWebEngine::TakeView; Desktop receives
+  // the addresses the page hands to the desktop.
+  TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View, backend::Backend& Desktop);
   ~TGtkWebView() override;
 
   void SetBounds(const TRect& ParentBounds) override { FPlace.SetBounds(ParentBounds); }
@@ -59,6 +61,8 @@ class TGtkWebView final : public backend::NativeWebView {
   HWND FHandle;
   GtkWidget* FView;
   TChildPlacement FPlace;
+  // After the placement, so that it lets go of the view before the view goes.
+  TGtkWebPage FPage;
 };
 
 }  // namespace gtkbackend

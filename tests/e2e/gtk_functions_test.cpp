@@ -1,10 +1,12 @@
 // The GTK backend's conversions that need no display: UTF-16 offsets against
-// GTK's character offsets, virtual keys and typed characters, font CSS.
+// GTK's character offsets, virtual keys and typed characters, font CSS, the
+// failures that WebKit's load errors stand for.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/gtk_webpage.h"
 #include "platform/base/messages.h"
 
 using namespace gtkbackend;
@@ -110,4 +112,38 @@ TEST(GtkText, FontCssMapsSongFacesAndPixelHeights) {
   TFontData Quoted;
   Quoted.Name = u"Evil\"; } * { color: red";
   EXPECT_EQ(CssFontFamilies(Quoted), "\"Evil\\\"; } * { color: red\", sans-serif");
+}
+
+TEST(GtkWebPage, LoadErrorsMapToWhatFailed) {
+  struct Case {
+    GQuark Domain;
+    int Code;
+    std::optional<TLoadFailure> Failure;
+  };
+  const Case Cases[] = {
+      {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, lfRefused},
+      {G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE, lfUnreachable},
+      {G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, lfUnreachable},
+      {G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, lfNameNotResolved},
+      {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, lfTimedOut},
+      {G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, lfOther},
+      {G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, lfNameNotResolved},
+      {G_RESOLVER_ERROR, G_RESOLVER_ERROR_TEMPORARY_FAILURE, lfNameNotResolved},
+      {G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, lfTlsFailure},
+      {G_TLS_ERROR, G_TLS_ERROR_HANDSHAKE, lfTlsFailure},
+      {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, lfOther},
+      {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT, lfOther},
+      {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, lfOther},
+      // A load another one replaced, one that became a download: nothing to show.
+      {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, std::nullopt},
+      {G_IO_ERROR, G_IO_ERROR_CANCELLED, std::nullopt},
+      {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, std::nullopt},
+      {WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD, std::nullopt},
+  };
+  for (const Case& C : Cases) {
+    // WebKit hands the error over with its domain made from the domain's name.
+    GError* Error = g_error_new_literal(g_quark_from_string(g_quark_to_string(C.Domain)), C.Code, "failed");
+    EXPECT_EQ(LoadFailureOf(Error), C.Failure) << g_quark_to_string(C.Domain) << " " << C.Code;
+    g_error_free(Error);
+  }
 }

@@ -532,16 +532,21 @@ class PageServer:
     opened with: the page's script requests /report?href=<location.href>, and
     reports() lists them. A page under /held is answered only after
     release(), so a test can look at the web view before its first page
-    arrives. The port is a free one the system picks for each server, so runs
-    side by side never meet on one; origin gives the address. Ends in stop()."""
+    arrives. pages gives other answers by path: {path: (status, headers,
+    body)}, headers a dict and body bytes, for pages of a test's own or for
+    responses such as downloads. The port is a free one the system picks for
+    each server (unless port names one, for a test that serves again where a
+    refused address pointed), so runs side by side never meet on one; origin
+    gives the address. Ends in stop()."""
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
             "fetch('/report?href=' + encodeURIComponent(location.href));"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0"):
+    def __init__(self, background="#2040c0", pages=None, port=0):
         self.background = background
+        self.pages = dict(pages or {})
         self._reports = []
         self._requests = []
         self._cond = threading.Condition()
@@ -560,6 +565,16 @@ class PageServer:
                         server._reports.append((time.monotonic(), href))
                         server._cond.notify_all()
                     body, kind = b"ok", "text/plain"
+                elif parsed.path in server.pages:
+                    status, headers, body = server.pages[parsed.path]
+                    self.send_response(status)
+                    for name, value in headers.items():
+                        self.send_header(name, value)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.send_header("Cache-Control", "no-store")
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
                 elif parsed.path.startswith("/held") and not server._released.wait(DEFAULT_TIMEOUT * 2):
                     self.send_response(503)
                     self.end_headers()
@@ -589,7 +604,7 @@ class PageServer:
                 if not isinstance(sys.exc_info()[1], ConnectionError):
                     super().handle_error(request, client_address)
 
-        self._server = Server(("127.0.0.1", 0), Handler)
+        self._server = Server(("127.0.0.1", port), Handler)
         self.port = self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()

@@ -1,0 +1,60 @@
+// The page behaviour of a WebKitWebView: its engine's requests, failures,
+// process deaths, downloads, permission requests, keys and wheel go to a
+// TWebPageKeeper, which decides; this carries the answers out in WebKit.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+
+#include "platform/controls/webpage.h"
+
+namespace gtkbackend {
+
+// The failure a load error stands for, or none for an error the user need
+// not see: a load that another one replaced, or one that became a download.
+std::optional<TLoadFailure> LoadFailureOf(const GError* Error);
+
+class TGtkWebPage final : public TWebPageEngine {
+ public:
+  // Sets the run's web context up for every page: a certificate error fails
+  // the load, and downloads stop before they write anything.
+  static void PrepareContext(WebKitWebContext* Context);
+
+  // Desktop receives the addresses handed to the desktop.
+  TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop);
+  ~TGtkWebPage() override;
+  TGtkWebPage(const TGtkWebPage&) = delete;
+  TGtkWebPage& operator=(const TGtkWebPage&) = delete;
+
+  void Navigate(const String& Address) { FKeeper.Navigate(Address); }
+
+  void Load(const String& Address) override;
+  void Reload() override;
+  void ShowErrorPage(const String& Html, const String& Address) override;
+  bool GoBack() override;
+  bool GoForward() override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double Level) override;
+  String Address() const override;
+
+ private:
+  static TGtkWebPage* Of(WebKitWebView* View);
+  static gboolean OnDecidePolicy(WebKitWebView* View, WebKitPolicyDecision* Decision,
+                                 WebKitPolicyDecisionType Type, gpointer Self);
+  static GtkWidget* OnCreate(WebKitWebView* View, WebKitNavigationAction* Action, gpointer Self);
+  static gboolean OnLoadFailed(WebKitWebView* View, WebKitLoadEvent Event, gchar* Uri, GError* Error,
+                               gpointer Self);
+  static void OnProcessTerminated(WebKitWebView* View, WebKitWebProcessTerminationReason Reason, gpointer Self);
+  static gboolean OnPermissionRequest(WebKitWebView* View, WebKitPermissionRequest* Request, gpointer Self);
+  static gboolean OnQueryPermissionState(WebKitWebView* View, WebKitPermissionStateQuery* Query, gpointer Self);
+  static gboolean OnKeyPress(GtkWidget* Widget, GdkEventKey* Event, gpointer Self);
+  static gboolean OnScroll(GtkWidget* Widget, GdkEventScroll* Event, gpointer Self);
+  static void OnDownloadStarted(WebKitWebContext* Context, WebKitDownload* Download, gpointer Data);
+  static gboolean OnDecideDestination(WebKitDownload* Download, gchar* SuggestedName, gpointer Data);
+
+  WebKitWebView* FView;
+  TWebPageKeeper FKeeper;
+};
+
+}  // namespace gtkbackend
