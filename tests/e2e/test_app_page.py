@@ -25,7 +25,7 @@ import threading
 import urllib.parse
 import unittest
 
-from app_case import BAR, PAGE, SCREEN, SITE, WINDOW, AppCase, harness
+from app_case import BAR, PAGE, SCREEN, WINDOW, AppCase, harness
 
 HANDLER = "torvane-test-handler.desktop"
 # What the test handler takes: web and mail addresses, a custom scheme and
@@ -512,12 +512,12 @@ class PageActionsTest(AppCase):
                                message="the page does not show after F5")
 
         table = [
-            ("new window (target=_blank)", hands_over("blank", SITE + "/blank-target"),
+            ("new window (target=_blank)", hands_over("blank", self.site + "/blank-target"),
              lambda: (no_trace({"/blank-target"}), one_window())),
-            ("popup (window.open)", hands_over("popup", SITE + "/popup-target"),
+            ("popup (window.open)", hands_over("popup", self.site + "/popup-target"),
              lambda: (no_trace({"/popup-target"}), one_window())),
-            ("download (attachment)", hands_over("download", SITE + "/download"), no_new_files),
-            ("download (<a download>)", hands_over("a-download", SITE + "/saved.txt"), no_new_files),
+            ("download (attachment)", hands_over("download", self.site + "/download"), no_new_files),
+            ("download (<a download>)", hands_over("a-download", self.site + "/saved.txt"), no_new_files),
             ("file link", goes_nowhere("file"), one_window),
             ("custom scheme", goes_nowhere("custom"), one_window),
             # After the two above: had either been launched, its address would come first here.
