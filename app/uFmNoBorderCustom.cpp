@@ -93,6 +93,9 @@ void TFmNoBorderCustom::showWeb(const String& _url) {
   SetBounds((Screen->Width() - PageWidth) / 2, (Screen->Height() - PageHeight) / 2, PageWidth, PageHeight);
   FcanSize = true;
   btnMaximizeClick(btnMaximize);
+  // The page covers the fields: typing goes to the page, not unseen into the
+  // field that ran the query.
+  if (wb1->CanFocus()) wb1->SetFocus();
 }
 
 void TFmNoBorderCustom::lbUrlClick(TObject*) {

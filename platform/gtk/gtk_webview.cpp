@@ -78,6 +78,8 @@ void TGtkWebView::SetBackgroundColor(TColor Color) {
 
 void TGtkWebView::LoadUri(const String& Uri) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(FView), ToUtf8(Uri).c_str()); }
 
+void TGtkWebView::Focus() { gtk_widget_grab_focus(FView); }
+
 gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWebView*>(Self);
   Guarded("web view focus", [&] { inbound::Focus(W->FHandle, Event->in != 0); });

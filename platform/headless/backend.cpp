@@ -87,6 +87,14 @@ bool Backend::OpenUri(const String& Uri) {
   return OpenUriSucceeds;
 }
 
+void Backend::MoveFocus(HWND Handle) {
+  if (FFocused == Handle) return;
+  HWND Old = FFocused;
+  FFocused = Handle;
+  if (Old) inbound::Focus(Old, false);
+  inbound::Focus(Handle, true);
+}
+
 Window* Backend::WindowOf(HWND Handle) const {
   for (Window* W : FWindows)
     if (W->Handle == Handle) return W;

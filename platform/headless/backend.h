@@ -89,9 +89,11 @@ class Backend : public backend::Backend {
   std::vector<Edit*> FEdits;
   std::vector<WebView*> FWebViews;
   std::map<int, std::shared_ptr<TimerEntry>> FTimers;
-  // The edit with the keyboard focus, and the stacking counter that edits
-  // and web views share, as children of one window do.
-  Edit* FFocusedEdit = nullptr;
+  // The edit or web view with the keyboard focus, and the stacking counter
+  // that they share, as children of one window do.
+  HWND FFocused = nullptr;
+  // Moves the keyboard focus to Handle, telling the old holder first.
+  void MoveFocus(HWND Handle);
   int FZCounter = 0;
   // Takes Item out of one of the lists of live natives.
   template <typename T>

@@ -15,15 +15,17 @@ Edit::Edit(Backend& Owner, Window& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
 Edit::~Edit() {
-  if (FOwner.FFocusedEdit == this) FOwner.FFocusedEdit = nullptr;
+  if (FOwner.FFocused == Handle) FOwner.FFocused = nullptr;
   Backend::Forget(FOwner.FEdits, this);
 }
 
 void Edit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
 
+// As the native edit does, text set by the program leaves the caret at the
+// start with nothing selected.
 void Edit::SetText(const String& Value) {
   Text = Value;
-  Anchor = Caret = static_cast<int>(Text.size());
+  Anchor = Caret = 0;
   inbound::TextChanged(Handle);
 }
 
@@ -37,15 +39,9 @@ void Edit::SetSelection(backend::TSelection Selection) {
   Caret = std::clamp(Selection.Start + Selection.Length, 0, Length);
 }
 
-void Edit::Focus() {
-  if (FOwner.FFocusedEdit == this) return;
-  Edit* Old = FOwner.FFocusedEdit;
-  FOwner.FFocusedEdit = this;
-  if (Old) inbound::Focus(Old->Handle, false);
-  inbound::Focus(Handle, true);
-}
+void Edit::Focus() { FOwner.MoveFocus(Handle); }
 
-bool Edit::HasFocus() const { return FOwner.FFocusedEdit == this && Parent.Active; }
+bool Edit::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
 
 HDC Edit::GetWindowDC() {
   if (FrameSurface.Width != Bounds.Width() || FrameSurface.Height != Bounds.Height()) {

@@ -9,6 +9,12 @@ Window::Window(Backend& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
 Window::~Window() { Backend::Forget(FOwner.FWindows, this); }
 
 void Window::SetBounds(const TRect& ScreenBounds) {
+  if (State == wsMaximized) {
+    // The window manager keeps a maximised window where it is and says so,
+    // as it answers a request it does not carry out.
+    if (ScreenBounds != Bounds) inbound::Configure(Handle, Bounds);
+    return;
+  }
   Bounds = ScreenBounds;
   if (State == wsNormal) NormalBounds = ScreenBounds;
 }

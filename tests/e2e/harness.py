@@ -16,8 +16,10 @@ What it offers:
   main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
 - Window: geometry(), point(), net_wm_state(), property(), cardinals(),
   title(), is_viewable(), screenshot().
-- PageServer: pages on 127.0.0.1 that report location.href; reports(),
-  wait_for_report(), requests(), pages held until release().
+- PageServer: pages on 127.0.0.1 that report location.href (when loaded and
+  when only the fragment changes), and each key
+  pressed in them as a request for /key?k=<key>; reports(), wait_for_report(),
+  requests(), pages held until release().
 - serialized_href(address): what location.href reports for an address.
 - binary(variable), artifact_dir(): the program under test (from ctest's
   environment) and where screenshots are left for people to look at.
@@ -515,7 +517,10 @@ class PageServer:
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
-            "fetch('/report?href=' + encodeURIComponent(location.href));"
+            "function report() { fetch('/report?href=' + encodeURIComponent(location.href)); }"
+            "report(); window.addEventListener('hashchange', report);"
+            "document.addEventListener('keydown', function (e) {"
+            " fetch('/key?k=' + encodeURIComponent(e.key)); });"
             "</script></body></html>")
 
     def __init__(self, background="#2040c0", port=0):
@@ -532,7 +537,9 @@ class PageServer:
                 with server._cond:
                     server._requests.append((time.monotonic(), self.path))
                     server._cond.notify_all()
-                if parsed.path == "/report":
+                if parsed.path == "/key":
+                    body, kind = b"ok", "text/plain"
+                elif parsed.path == "/report":
                     href = urllib.parse.parse_qs(parsed.query).get("href", [""])[0]
                     with server._cond:
                         server._reports.append((time.monotonic(), href))

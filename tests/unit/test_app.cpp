@@ -328,6 +328,46 @@ TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
   }
 }
 
+TEST_F(AppTest, ThePageTakesTheKeyboardFocusAndTabReachesItInTabOrder) {
+  RunApp();
+  Backend.AdvanceTime(1);
+  Query(u"abc", u"red");
+  headless::WebView* Page = Backend.WebViews().at(0);
+  EXPECT_EQ(Form->ActiveControl(), Form->wb1);
+  EXPECT_TRUE(Page->HasFocus()) << "the page, not the field that ran the query";
+  EXPECT_FALSE(Native(Form->etKeyWord).HasFocus());
+
+  // The web view stands third in the tab order: after the seller field, and
+  // before the keyword field going backwards.
+  Native(Form->etwanwan).UserFocus();
+  Native(Form->etwanwan).PressKey(VK_TAB);
+  EXPECT_TRUE(Page->HasFocus());
+  Native(Form->etKeyWord).UserFocus();
+  Native(Form->etKeyWord).PressKey(VK_TAB, 0, {ssShift});
+  EXPECT_TRUE(Page->HasFocus());
+  EXPECT_EQ(Form->ActiveControl(), Form->wb1);
+}
+
+TEST_F(AppTest, ASecondQueryWhileThePageShowsKeepsTheMaximisedWindow) {
+  RunApp();
+  Query(u"abc", u"red");
+  const TRect Maximised = Window->Bounds;
+  ASSERT_EQ(Maximised, Backend.Desktop);
+  Query(u"def", u"blue");
+  EXPECT_EQ(Backend.WebViews().size(), 1u);
+  EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=def&keyword=blue");
+  EXPECT_EQ(Window->State, wsMaximized);
+  EXPECT_EQ(Window->Bounds, Maximised) << "the window manager keeps a maximised window's geometry";
+  EXPECT_EQ(Form->BoundsRect(), Maximised) << "and the form follows it";
+  EXPECT_EQ(Form->lpRect(), Rect(0, 0, 1920, 1080));
+  EXPECT_EQ(Form->wb1->BoundsRect(), Rect(1, 31, 1919, 1058));
+  EXPECT_TRUE(Form->btnRestore->Visible());
+  EXPECT_TRUE(Backend.WebViews()[0]->HasFocus());
+  Form->btnRestoreClick(Form->btnRestore);
+  EXPECT_EQ(Form->BoundsRect(), Bounds(470, 130, 980, 820));
+  EXPECT_EQ(Window->Bounds, Bounds(470, 130, 980, 820));
+}
+
 TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
   RunApp();
   Form->SetModalState(true);

@@ -78,6 +78,16 @@ TEST_F(EditTest, ConsumedKeysAreNotActedOnButTheCharacterStillFollows) {
   EXPECT_EQ(Edit->Text(), u"yab");
 }
 
+TEST_F(EditTest, TextSetByTheProgramLeavesTheCaretAtTheStart) {
+  Native->Type(u"typed");
+  ASSERT_EQ(Edit->SelStart(), 5);
+  Edit->SetText(u"set by the program");
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelLength(), 0);
+  Native->Type(u">");
+  EXPECT_EQ(Edit->Text(), u">set by the program");
+}
+
 TEST_F(EditTest, DigitsOnlyMaxLengthAndChangeEvents) {
   Edit->OnChange = TNotifyEvent(this, &EditTest::Changed);
   Native->NumberOnly = true;
