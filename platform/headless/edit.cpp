@@ -124,8 +124,33 @@ void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
         Caret = Length;
       }
       break;
+    case 'V':
+      if (Shift.Contains(ssCtrl)) InsertOther(FOwner.Clipboard);
+      break;
+    case VK_INSERT:
+      if (Shift.Contains(ssShift)) InsertOther(FOwner.Clipboard);
+      break;
     default: break;
   }
+}
+
+void Edit::Paste(const String& Value) { InsertOther(Value); }
+
+void Edit::Compose(const String& Value) {
+  const bool Starting = Preedit.empty() && !Value.empty();
+  Preedit = Value;
+  if (Starting) inbound::KeyPressed(Handle, VK_PROCESSKEY, String(), TShiftState());
+}
+
+void Edit::Commit(const String& Value) {
+  Preedit.clear();
+  InsertOther(Value);
+}
+
+void Edit::InsertOther(const String& Value) {
+  inbound::Paste(Handle);
+  if (ReadOnly) return;
+  Insert(Value);
 }
 
 void Edit::Insert(const String& Value) {

@@ -263,11 +263,12 @@ class AppCase(unittest.TestCase):
                 raise
             return None
 
-    def start(self):
-        """Launches the program with the pointer parked off its window and
-        waits for the compact window with both tips showing."""
+    def start(self, env=None):
+        """Launches the program (with env added to the display's environment)
+        with the pointer parked off its window and waits for the compact
+        window with both tips showing."""
         self.display.mouse_move(1900, 1060)
-        self.app = self.display.launch([self.program])
+        self.app = self.display.launch([self.program], env)
         self.addCleanup(self.app.stop)
         self.window = self.app.main_window()
         wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")

@@ -2,7 +2,8 @@
 program under test, and ways to drive it and read it back through X.
 
 Standard library only. The tools it runs are Xvfb, openbox, xdotool, xprop,
-xwininfo (x11-utils) and import (ImageMagick), installed by
+xwininfo (x11-utils), import (ImageMagick), xclip, and for input methods
+dbus-daemon and ibus with its Pinyin engine, installed by
 scripts/install-deps.sh --test.
 
 What it offers:
@@ -11,6 +12,9 @@ What it offers:
   keys (mouse_move, mouse_down, mouse_up, click, drag, type_text with non-ASCII
   text, key); screenshot() as an Image (pixel, count, crop, save_png);
   files_written() under the private home.
+- Selection: text offered as the clipboard or the primary selection (xclip).
+- InputMethod: a private D-Bus session and an ibus daemon on a Display with
+  one engine selected; env for the programs that should use it.
 - App: a launched program; send() a line to its stdin, wait_for_line() on its
   stdout (mark() first to wait only for what follows), windows(),
   main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
@@ -505,6 +509,62 @@ class Display:
         if save_as:
             image.save_png(save_as)
         return image
+
+
+class Selection:
+    """Text offered as an X selection ("clipboard" or "primary") by xclip,
+    ended by pid in stop()."""
+
+    def __init__(self, display, text, selection="clipboard"):
+        self.process = subprocess.Popen(["xclip", "-quiet", "-selection", selection], env=display.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.process.stdin.write(text.encode("utf-8"))
+        self.process.stdin.close()
+        wait_until(lambda: display.run(["xclip", "-o", "-selection", selection]).stdout == text,
+                   message="xclip does not offer %r as the %s" % (text, selection))
+
+    def stop(self):
+        _end_process(self.process)
+
+
+class InputMethod:
+    """A private D-Bus session bus and an ibus daemon (with its XIM server) on
+    a Display, with one engine selected, such as "libpinyin"; both ended by
+    pid in stop(). env is the display's environment plus what a GTK program
+    needs to use the input method."""
+
+    def __init__(self, display, engine):
+        self.display = display
+        self._bus = None
+        self._daemon = None
+        try:
+            self._bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                         env=display.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            address = self._bus.stdout.readline().decode().strip()
+            if not address:
+                raise RuntimeError("dbus-daemon did not start")
+            self.env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=address, GTK_IM_MODULE="ibus")
+            self._daemon = subprocess.Popen(
+                ["ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable"], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+            def selected():
+                subprocess.run(["ibus", "engine", engine], env=self.env, capture_output=True, timeout=DEFAULT_TIMEOUT)
+                out = subprocess.run(["ibus", "engine"], env=self.env, capture_output=True, text=True,
+                                     timeout=DEFAULT_TIMEOUT).stdout
+                return out.strip() == engine
+
+            wait_until(selected, timeout=30, interval=0.2, message="ibus did not take the engine %s" % engine)
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        _end_process(self._daemon)
+        _end_process(self._bus)
+        if self._bus is not None:
+            self._bus.stdout.close()
 
 
 class PageServer:
