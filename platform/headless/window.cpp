@@ -141,6 +141,12 @@ void Window::Click(int X, int Y, TMouseButton Button) {
   MouseUp(X, Y, Button);
 }
 
+void Window::DoubleClick(int X, int Y) {
+  Click(X, Y);
+  SendMouse(inbound::MouseAction::DoubleClick, X, Y, mbLeft, {ssLeft});
+  MouseUp(X, Y);
+}
+
 void Window::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
 
 }  // namespace headless

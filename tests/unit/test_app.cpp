@@ -330,6 +330,14 @@ TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
   }
 }
 
+TEST_F(AppTest, ADoubleClickOnTheLinkOrLogoOpensTheSiteOnce) {
+  RunApp();
+  Window->DoubleClick(Form->lbUrl->Left() + 2, Form->lbUrl->Top() + 2);
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{SiteAddress()}));
+  Window->DoubleClick(Form->imgBottomLogo->Left() + 5, Form->imgBottomLogo->Top() + 5);
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{SiteAddress(), SiteAddress()}));
+}
+
 TEST_F(AppTest, ThePageTakesTheKeyboardFocusAndTabReachesItInTabOrder) {
   RunApp();
   Backend.AdvanceTime(1);
