@@ -23,8 +23,11 @@ constexpr TColor LinkColor = 15785678;  // red 206, green 222, blue 240
 // Handlers are shared by both fields and get the field that raised the event.
 TFsEdit* FieldOf(TObject* Sender) { return dynamic_cast<TFsEdit*>(Sender); }
 
-bool IsCommandKey(Word Key) {
-  return Key == VK_CONTROL || Key == VK_MENU || Key == VK_ESCAPE || Key == VK_INSERT || Key == VK_LWIN;
+// Insert held with Shift is the paste key and no command key: it hides a
+// showing tip and lets the edit paste.
+bool IsCommandKey(Word Key, TShiftState Shift) {
+  return Key == VK_CONTROL || Key == VK_MENU || Key == VK_ESCAPE || (Key == VK_INSERT && !Shift.Contains(ssShift)) ||
+         Key == VK_LWIN;
 }
 
 }  // namespace
@@ -105,6 +108,9 @@ void TFmNoBorderCustom::showWeb(const String& _url) {
   SetBounds((Screen->Width() - PageWidth) / 2, (Screen->Height() - PageHeight) / 2, PageWidth, PageHeight);
   FcanSize = true;
   btnMaximizeClick(btnMaximize);
+  // The page covers the fields: typing goes to the page, not unseen into the
+  // field that ran the query.
+  if (wb1->CanFocus()) wb1->SetFocus();
 }
 
 void TFmNoBorderCustom::lbUrlClick(TObject*) {
@@ -215,7 +221,7 @@ void TFmNoBorderCustom::etwanwanEnter(TObject* Sender) {
 
 void TFmNoBorderCustom::etwanwanMouseEnter(TObject* Sender) { ShowTipIfEmpty(Sender); }
 
-void TFmNoBorderCustom::etwanwanKeyDown(TObject* Sender, Word& Key, TShiftState) {
+void TFmNoBorderCustom::etwanwanKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
   PrepareWebEngine();
   TFsEdit* Field = FieldOf(Sender);
   if (!Field) return;
@@ -232,7 +238,7 @@ void TFmNoBorderCustom::etwanwanKeyDown(TObject* Sender, Word& Key, TShiftState)
     Field->SetShowingTip(true);
     return;
   }
-  if (IsCommandKey(Key)) {
+  if (IsCommandKey(Key, Shift)) {
     Key = 0;
     return;
   }

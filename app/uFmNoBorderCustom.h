@@ -50,7 +50,8 @@ class TFmNoBorderCustom : public TForm {
   TFsEdit* etKeyWord = nullptr;
 
   // Loads the page, lays the web view over the client area, shows the caption
-  // buttons, centres a 980 x 820 window, switches edge resizing on and maximises.
+  // buttons, centres a 980 x 820 window, switches edge resizing on, maximises
+  // and gives the page the keyboard focus.
   void showWeb(const String& _url);
 
   // Published handlers, bound by the form definition.

@@ -129,6 +129,12 @@ void TFsCustomEdit::WndProc(TMessage& Message) {
       TCustomEdit::WndProc(Message);
       UpdateBorderColor(FMouseIn, Focused());
       return;
+    case WM_PASTE:
+      // Text that comes other than by a typed key (pasted, dropped, from an
+      // input method) takes the place of a showing tip, never joins it.
+      SetShowingTip(false);
+      TCustomEdit::WndProc(Message);
+      return;
     case WM_NCCALCSIZE: WMNCCalcSize(Message); return;
     case WM_NCPAINT: WMNCPaint(Message); return;
     default: TCustomEdit::WndProc(Message);

@@ -10,8 +10,8 @@ packages=(
   fonts-arphic-uming fonts-noto-cjk fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl
-             dpkg-dev desktop-file-utils appstream)
+  packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl xclip
+             dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin)
 fi
 
 missing=()

@@ -106,6 +106,8 @@ class NativeWebView : public NativeChild {
   virtual void SetBackgroundColor(TColor Color) = 0;
   // Loads the address exactly as given.
   virtual void LoadUri(const String& Uri) = 0;
+  // Gives the page the keyboard focus.
+  virtual void Focus() = 0;
 };
 
 class NativeTimer {

@@ -37,6 +37,7 @@ constexpr Cardinal WM_KEYDOWN = 0x0100;
 constexpr Cardinal WM_KEYUP = 0x0101;
 constexpr Cardinal WM_CHAR = 0x0102;
 constexpr Cardinal WM_SYSCOMMAND = 0x0112;
+constexpr Cardinal WM_PASTE = 0x0302;
 constexpr Cardinal WM_TIMER = 0x0113;
 constexpr Cardinal WM_MOUSEMOVE = 0x0200;
 constexpr Cardinal WM_LBUTTONDOWN = 0x0201;

@@ -349,8 +349,14 @@ void TControl::HandleMouseButton(TMessage& Message, TMouseButton Button, bool Do
   if (Down) {
     if (Button == mbLeft) {
       if (FControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
-      if (FControlStyle.Contains(csClickEvents)) FControlState.Include(TControlStateItem::csClicked);
-      if (Double && FControlStyle.Contains(csClickEvents)) DblClick();
+      // The first press and release of a double click made its click; the
+      // second press makes the double click, and its release no click more.
+      if (FControlStyle.Contains(csClickEvents)) {
+        if (Double)
+          DblClick();
+        else
+          FControlState.Include(TControlStateItem::csClicked);
+      }
     }
     MouseDown(Button, Shift, X, Y);
     return;

@@ -85,7 +85,8 @@ String TCustomEdit::GetWindowText() const { return FNative ? FNative->GetText() 
 void TCustomEdit::SetWindowText(const String& Value) {
   if (GetWindowText() == Value) return;
   FText = Value;
-  FSelection = backend::TSelection{static_cast<int>(Value.size()), 0};
+  // As a native edit does, new text leaves the caret at the start.
+  FSelection = backend::TSelection{};
   if (FNative) {
     // The native edit reports its own change; this one is announced below.
     FSettingText = true;

@@ -21,6 +21,10 @@ void TWebBrowser::SetVisible(bool Value) {
   UpdateNativeChild();
 }
 
+void TWebBrowser::NativeFocus() {
+  if (FNative) FNative->Focus();
+}
+
 void TWebBrowser::CreateWnd() {
   backend::NativeWindow* Window = NativeWindowForChildren();
   if (!Window) throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");

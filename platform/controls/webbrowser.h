@@ -27,6 +27,7 @@ class TWebBrowser : public TWinControl {
   void DestroyWnd() override;
   void ParentHandleCreated() override {}
   backend::NativeChild* NativeChildWidget() const override { return FNative.get(); }
+  void NativeFocus() override;
   bool NativeVisible() const override { return Showing() && FBrowserVisible; }
 
  private:

@@ -74,7 +74,10 @@ void TGtkEdit::SetText(const String& Text) {
   FSettingText = true;
   gtk_entry_set_text(GTK_ENTRY(FEntry), ToUtf8(Text).c_str());
   FSettingText = false;
-  gtk_editable_select_region(GTK_EDITABLE(FEntry), 0, 0);
+  // As a native edit does, the caret goes to the start. Placing it resets
+  // the input method, which would throw away a composition that is starting
+  // (a showing tip goes as it starts); new text leaves the caret there anyway.
+  if (!FComposing) gtk_editable_select_region(GTK_EDITABLE(FEntry), 0, 0);
 }
 
 backend::TSelection TGtkEdit::GetSelection() const {
@@ -192,8 +195,13 @@ gboolean TGtkEdit::OnFrameDraw(GtkWidget* Widget, cairo_t* Cr, gpointer Self) {
 gboolean TGtkEdit::OnFrameCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
   Guarded("edit crossing", [&] {
-    // Moving between the frame and its own entry is not leaving the edit.
+    // Moving between the frame and its own entry is not leaving the edit, and
+    // neither is a grab: the edit's own context menu, a drag, a dialog take
+    // the pointer without moving it.
     if (Event->detail == GDK_NOTIFY_INFERIOR) return;
+    if (Event->mode == GDK_CROSSING_GRAB || Event->mode == GDK_CROSSING_UNGRAB ||
+        Event->mode == GDK_CROSSING_GTK_GRAB || Event->mode == GDK_CROSSING_GTK_UNGRAB)
+      return;
     inbound::MouseInput Input = E->MouseAt(Event->x_root, Event->y_root, Event->state, Event->time);
     Input.Action = Event->type == GDK_ENTER_NOTIFY ? inbound::MouseAction::Enter : inbound::MouseAction::Leave;
     inbound::Mouse(E->FHandle, Input);
@@ -211,6 +219,7 @@ gboolean TGtkEdit::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
 
 gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
   const std::weak_ptr<bool> Alive = FAlive;
+  FTyping = false;
   if (FComposing) {
     // The input method owns the key while it composes.
     inbound::KeyPressed(FHandle, VK_PROCESSKEY, std::u16string(), KeyShiftState(Event));
@@ -219,7 +228,12 @@ gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
   const std::u16string Chars = KeyChars(Event);
   const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, VirtualKey(Event), Chars, KeyShiftState(Event));
   if (Alive.expired()) return TRUE;
-  if (!Result.KeyConsumed) return Result.CharsConsumed ? TRUE : FALSE;
+  if (!Result.KeyConsumed) {
+    if (Result.CharsConsumed) return TRUE;
+    // The entry acts on the key once this returns, within the same event.
+    FTyping = true;
+    return FALSE;
+  }
   // The entry types the characters of a key it does not act on itself.
   if (!Result.CharsConsumed) TypeChars(Chars);
   return TRUE;
@@ -233,6 +247,7 @@ void TGtkEdit::TypeChars(const std::u16string& Chars) {
     return;
   }
   if (Chars[0] < 0x20) return;
+  const TFlagScope Typing(FTyping);
   gtk_editable_delete_selection(Editable);
   gint Position = gtk_editable_get_position(Editable);
   const std::string Text = ToUtf8(Chars);
@@ -247,6 +262,9 @@ void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
     // control hears of it, as a native edit does before its owner.
     inbound::MouseInput Input;
     switch (Event->type) {
+      case GDK_KEY_PRESS:
+        E->FTyping = false;
+        return;
       case GDK_BUTTON_PRESS:
       case GDK_2BUTTON_PRESS:
       case GDK_BUTTON_RELEASE: {
@@ -285,16 +303,35 @@ void TGtkEdit::OnChanged(GtkEditable*, gpointer Self) {
   });
 }
 
-void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gint*, gpointer Self) {
+void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gint* Position, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
   Guarded("edit insert", [&] {
-    if (E->FNumberOnly && !E->FSettingText && !IsAllDigits(Text, Length))
+    if (E->FSettingText) return;
+    if (E->FNumberOnly && !IsAllDigits(Text, Length)) {
       g_signal_stop_emission_by_name(Editable, "insert-text");
+      return;
+    }
+    if (E->FTyping) return;
+    // Text that comes by another way than a typed key (the clipboard, the
+    // selection, a drop, an input method) reaches the control first, which
+    // may change the text; the insertion then stays within what is left.
+    const std::weak_ptr<bool> Alive = E->FAlive;
+    inbound::Paste(E->FHandle);
+    if (Alive.expired()) return;
+    *Position = std::min(*Position, static_cast<gint>(gtk_entry_get_text_length(GTK_ENTRY(E->FEntry))));
   });
 }
 
 void TGtkEdit::OnPreeditChanged(GtkEntry*, gchar* Preedit, gpointer Self) {
-  static_cast<TGtkEdit*>(Self)->FComposing = Preedit && *Preedit;
+  auto* E = static_cast<TGtkEdit*>(Self);
+  Guarded("edit composition", [&] {
+    const bool Starting = Preedit && *Preedit && !E->FComposing;
+    E->FComposing = Preedit && *Preedit;
+    // An input method may take keys before the entry sees them (a key snooper,
+    // XIM). The control hears of a composition as it starts, as of a key the
+    // input method took, so that a showing tip goes before the preedit shows.
+    if (Starting) inbound::KeyPressed(E->FHandle, VK_PROCESSKEY, std::u16string(), TShiftState());
+  });
 }
 
 }  // namespace gtkbackend

@@ -72,6 +72,8 @@ class TGtkEdit final : public backend::NativeEdit {
   bool FSettingText = false;
   bool FNumberOnly = false;
   bool FComposing = false;
+  // The key being handled types its characters itself, through the entry.
+  bool FTyping = false;
   // The frame's cairo context while it paints, for GetWindowDC.
   cairo_t* FFrameCr = nullptr;
   // Expires with the edit; a handler may free the control it was called for.

@@ -81,6 +81,8 @@ void TGtkWebView::SetBackgroundColor(TColor Color) {
 
 void TGtkWebView::LoadUri(const String& Uri) { FPage.Navigate(Uri); }
 
+void TGtkWebView::Focus() { gtk_widget_grab_focus(FView); }
+
 gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWebView*>(Self);
   Guarded("web view focus", [&] { inbound::Focus(W->FHandle, Event->in != 0); });

@@ -54,6 +54,7 @@ class TGtkWebView final : public backend::NativeWebView {
 
   void SetBackgroundColor(TColor Color) override;
   void LoadUri(const String& Uri) override;
+  void Focus() override;
 
  private:
   static gboolean OnFocusChange(GtkWidget* Widget, GdkEventFocus* Event, gpointer Self);

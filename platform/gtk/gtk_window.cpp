@@ -129,6 +129,7 @@ TGtkWindow::TGtkWindow(HWND Handle)
   g_signal_connect(FWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(FWindow, "focus-in-event", G_CALLBACK(OnFocusChange), this);
   g_signal_connect(FWindow, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  g_signal_connect(FWindow, "focus", G_CALLBACK(OnFocusMove), this);
   g_signal_connect(FWindow, "delete-event", G_CALLBACK(OnDelete), this);
 }
 
@@ -344,6 +345,26 @@ gboolean TGtkWindow::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Se
   auto* W = static_cast<TGtkWindow*>(Self);
   Guarded("window activation", [&] { inbound::WindowActive(W->FHandle, Event->in != 0); });
   return FALSE;
+}
+
+// GTK moves the focus through its own chain when a key nobody took reaches
+// the window's bindings: Tab or Shift+Tab that left the page (the web view
+// hands such keys back), arrows. The focus moves in the form's tab order
+// instead, and only by Tab. The web view also gives the focus up on its own
+// when Tab leaves the page, before it hands the key back; the key alone
+// moves the focus, once. The focus the window gives itself when it is shown
+// (nothing holds it yet) stays GTK's; the form then picks its first control.
+gboolean TGtkWindow::OnFocusMove(GtkWidget*, GtkDirectionType Direction, gpointer Self) {
+  auto* W = static_cast<TGtkWindow*>(Self);
+  return Guarded<gboolean>("focus move", FALSE, [&]() -> gboolean {
+    if (!gtk_window_get_focus(W->Window())) return FALSE;
+    GdkEvent* Current = gtk_get_current_event();
+    const bool ByKey = Current && Current->type == GDK_KEY_PRESS;
+    if (Current) gdk_event_free(Current);
+    if (ByKey && (Direction == GTK_DIR_TAB_FORWARD || Direction == GTK_DIR_TAB_BACKWARD))
+      inbound::FocusNext(W->FHandle, Direction == GTK_DIR_TAB_FORWARD);
+    return TRUE;
+  });
 }
 
 gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer Self) {

@@ -46,6 +46,7 @@ class TGtkWindow final : public backend::NativeWindow {
   static gboolean OnConfigure(GtkWidget* Widget, GdkEventConfigure* Event, gpointer Self);
   static gboolean OnWindowState(GtkWidget* Widget, GdkEventWindowState* Event, gpointer Self);
   static gboolean OnFocusChange(GtkWidget* Widget, GdkEventFocus* Event, gpointer Self);
+  static gboolean OnFocusMove(GtkWidget* Widget, GtkDirectionType Direction, gpointer Self);
   static gboolean OnDelete(GtkWidget* Widget, GdkEvent* Event, gpointer Self);
   static gboolean OnChildPosition(GtkOverlay* Overlay, GtkWidget* Child, GdkRectangle* Allocation,
                                   gpointer Self);

@@ -59,6 +59,8 @@ class Backend : public backend::Backend {
   // Runs while a message box is "open", as a user would act during it.
   std::function<void(const MessageBoxRecord&)> OnMessageBox;
   std::vector<String> OpenedUris;
+  // What Ctrl+V and Shift+Insert paste into an edit.
+  String Clipboard;
   bool OpenUriSucceeds = true;
   int WebEnginePrepared = 0;
   int RunCount = 0;

@@ -16,15 +16,17 @@ Edit::Edit(Natives& Owner, Window& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
 Edit::~Edit() {
-  if (FOwner.FFocusedEdit == this) FOwner.FFocusedEdit = nullptr;
+  if (FOwner.FFocused == Handle) FOwner.FFocused = nullptr;
   Natives::Forget(FOwner.FEdits, this);
 }
 
 void Edit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
 
+// As the native edit does, text set by the program leaves the caret at the
+// start with nothing selected.
 void Edit::SetText(const String& Value) {
   Text = Value;
-  Anchor = Caret = static_cast<int>(Text.size());
+  Anchor = Caret = 0;
   inbound::TextChanged(Handle);
 }
 
@@ -38,15 +40,9 @@ void Edit::SetSelection(backend::TSelection Selection) {
   Caret = std::clamp(Selection.Start + Selection.Length, 0, Length);
 }
 
-void Edit::Focus() {
-  if (FOwner.FFocusedEdit == this) return;
-  Edit* Old = FOwner.FFocusedEdit;
-  FOwner.FFocusedEdit = this;
-  if (Old) inbound::Focus(Old->Handle, false);
-  inbound::Focus(Handle, true);
-}
+void Edit::Focus() { FOwner.MoveFocus(Handle); }
 
-bool Edit::HasFocus() const { return FOwner.FFocusedEdit == this && Parent.Active; }
+bool Edit::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
 
 HDC Edit::GetWindowDC() {
   if (FrameSurface.Width != Bounds.Width() || FrameSurface.Height != Bounds.Height()) {
@@ -129,8 +125,33 @@ void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
         Caret = Length;
       }
       break;
+    case 'V':
+      if (Shift.Contains(ssCtrl)) InsertOther(FOwner.Clipboard);
+      break;
+    case VK_INSERT:
+      if (Shift.Contains(ssShift)) InsertOther(FOwner.Clipboard);
+      break;
     default: break;
   }
+}
+
+void Edit::Paste(const String& Value) { InsertOther(Value); }
+
+void Edit::Compose(const String& Value) {
+  const bool Starting = Preedit.empty() && !Value.empty();
+  Preedit = Value;
+  if (Starting) inbound::KeyPressed(Handle, VK_PROCESSKEY, String(), TShiftState());
+}
+
+void Edit::Commit(const String& Value) {
+  Preedit.clear();
+  InsertOther(Value);
+}
+
+void Edit::InsertOther(const String& Value) {
+  inbound::Paste(Handle);
+  if (ReadOnly) return;
+  Insert(Value);
 }
 
 void Edit::Insert(const String& Value) {

@@ -43,6 +43,14 @@ class Edit : public backend::NativeEdit {
   void PressKey(Word Key, char16_t Char = 0, TShiftState Shift = {});
   // Types each character of Text as a key press.
   void Type(const String& Text);
+  // The user puts Text in at the caret by another way than typing: the edit's
+  // context menu, a middle click, a drop.
+  void Paste(const String& Text);
+  // An input method composes: Compose shows Preedit (the first one starts
+  // the composition, which the handlers hear as a key the input method took),
+  // Commit ends it and puts Text in.
+  void Compose(const String& Preedit);
+  void Commit(const String& Text);
   void MouseEnter();
   void MouseLeave();
   void MouseDown(int X, int Y, TMouseButton Button = mbLeft);
@@ -68,10 +76,13 @@ class Edit : public backend::NativeEdit {
   int ZOrder = 0;
   TPixelBuffer FrameSurface;
   int OpenWindowDCs = 0;
+  String Preedit;
 
  private:
   void Act(Word Key, char16_t Char, TShiftState Shift);
   void Insert(const String& Value);
+  // Text that does not come from a typed key: the control hears of it first.
+  void InsertOther(const String& Value);
   void Replace(int Start, int Length, const String& Value);
   Natives& FOwner;
 };

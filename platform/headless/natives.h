@@ -1,6 +1,6 @@
 // What the natives of one headless backend share, as the children of one
 // desktop do: the live windows, edits and web views in creation order, the
-// edit that holds the keyboard focus, and the stacking counter from which
+// edit or web view that holds the keyboard focus, and the stacking counter from which
 // edits and web views take their places. The backend owns it and makes the
 // natives; each native takes itself out of it when it goes, so the natives
 // need nothing of the backend itself.
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/backend/backend.h"
 
 namespace headless {
 
@@ -36,7 +38,10 @@ class Natives {
   std::vector<Window*> FWindows;
   std::vector<Edit*> FEdits;
   std::vector<WebView*> FWebViews;
-  Edit* FFocusedEdit = nullptr;
+  // Moves the keyboard focus to Handle, telling the old holder first.
+  void MoveFocus(HWND Handle);
+
+  HWND FFocused = nullptr;
   int FZCounter = 0;
 };
 

@@ -19,6 +19,8 @@ class WebView : public backend::NativeWebView {
   void BringToFront() override;
   void SetBackgroundColor(TColor Color) override { Background = Color; }
   void LoadUri(const String& Uri) override { Loads.push_back(Uri); }
+  void Focus() override;
+  bool HasFocus() const;
 
   HWND Handle;
   Window& Parent;

@@ -9,6 +9,12 @@ Window::Window(Natives& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
 Window::~Window() { Natives::Forget(FOwner.FWindows, this); }
 
 void Window::SetBounds(const TRect& ScreenBounds) {
+  if (State == wsMaximized) {
+    // The window manager keeps a maximised window where it is and says so,
+    // as it answers a request it does not carry out.
+    if (ScreenBounds != Bounds) inbound::Configure(Handle, Bounds);
+    return;
+  }
   Bounds = ScreenBounds;
   if (State == wsNormal) NormalBounds = ScreenBounds;
 }
@@ -135,6 +141,12 @@ void Window::Click(int X, int Y, TMouseButton Button) {
   MouseMove(X, Y);
   MouseDown(X, Y, Button);
   MouseUp(X, Y, Button);
+}
+
+void Window::DoubleClick(int X, int Y) {
+  Click(X, Y);
+  SendMouse(inbound::MouseAction::DoubleClick, X, Y, mbLeft, {ssLeft});
+  MouseUp(X, Y);
 }
 
 void Window::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }

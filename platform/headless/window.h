@@ -55,6 +55,9 @@ class Window : public backend::NativeWindow {
   void MouseDown(int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
   void MouseUp(int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
   void Click(int X, int Y, TMouseButton Button = mbLeft);
+  // Two quick clicks as the native side reports them: a click, then the
+  // second press as a double click, then its release.
+  void DoubleClick(int X, int Y);
   void MouseLeave();
 
   HWND Handle;

@@ -233,4 +233,9 @@ void TextChanged(HWND Target) {
   RunGuarded([&] { Target->Control->Perform(CM_TEXTCHANGED, 0, 0); });
 }
 
+void Paste(HWND Target) {
+  if (!Target || !Target->Control) return;
+  RunGuarded([&] { Target->Control->Perform(WM_PASTE, 0, 0); });
+}
+
 }  // namespace inbound

@@ -59,5 +59,9 @@ void WindowActive(HWND Target, bool Active);
 void CloseRequest(HWND Target);
 // The user changed an edit's text natively.
 void TextChanged(HWND Target);
+// Text is about to go into an edit by another way than a typed key: pasted
+// from the clipboard or the selection, dropped, or committed by an input
+// method. The control hears WM_PASTE first, and may change the text.
+void Paste(HWND Target);
 
 }  // namespace inbound

@@ -279,12 +279,13 @@ class AppCase(unittest.TestCase):
     # Pages of the site's server beyond its reporting page (see harness.PageServer).
     SITE_PAGES = {}
 
-    def start(self, program=None, site=None):
+    def start(self, program=None, site=None, env=None):
         """Launches a program (the test copy unless told) with the pointer
         parked off its window and waits for the compact window with both tips
-        showing. SITE_VARIABLE is set to site, or to the page server's origin."""
+        showing. SITE_VARIABLE is set to site, or to the page server's origin;
+        env is added to the display's environment."""
         self.display.mouse_move(1900, 1060)
-        self.app = self.display.launch([program or self.program], env={SITE_VARIABLE: site or self.site})
+        self.app = self.display.launch([program or self.program], dict(env or {}, **{SITE_VARIABLE: site or self.site}))
         self.addCleanup(self.app.stop)
         self.window = self.app.main_window()
         wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")

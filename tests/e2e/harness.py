@@ -2,7 +2,8 @@
 program under test, and ways to drive it and read it back through X.
 
 Standard library only. The tools it runs are Xvfb, openbox, xdotool, xprop,
-xwininfo (x11-utils) and import (ImageMagick), installed by
+xwininfo (x11-utils), import (ImageMagick), xclip, and for input methods
+dbus-daemon and ibus with its Pinyin engine, installed by
 scripts/install-deps.sh --test.
 
 What it offers:
@@ -11,14 +12,18 @@ What it offers:
   keys (mouse_move, mouse_down, mouse_up, click, drag, type_text with non-ASCII
   text, key); screenshot() as an Image (pixel, count, crop, save_png);
   files_written() under the private home.
+- Selection: text offered as the clipboard or the primary selection (xclip).
+- InputMethod: a private D-Bus session and an ibus daemon on a Display with
+  one engine selected; env for the programs that should use it.
 - App: a launched program; send() a line to its stdin, wait_for_line() on its
   stdout (mark() first to wait only for what follows), windows(),
   main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
 - Window: geometry(), point(), net_wm_state(), property(), cardinals(),
   title(), is_viewable(), screenshot().
 - PageServer: pages on 127.0.0.1, on a free port picked for each server, that
-  report location.href; origin, reports(), wait_for_report(), requests(),
-  pages held until release().
+  report location.href (when loaded and when only the fragment changes), and
+  each key pressed in them as a request for /key?k=<key>; origin, reports(),
+  wait_for_report(), requests(), pages held until release().
 - serialized_href(address): what location.href reports for an address.
 - binary(variable), artifact_dir(): the program under test (from ctest's
   environment) and where screenshots are left for people to look at.
@@ -527,6 +532,62 @@ class Display:
         return image
 
 
+class Selection:
+    """Text offered as an X selection ("clipboard" or "primary") by xclip,
+    ended by pid in stop()."""
+
+    def __init__(self, display, text, selection="clipboard"):
+        self.process = subprocess.Popen(["xclip", "-quiet", "-selection", selection], env=display.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.process.stdin.write(text.encode("utf-8"))
+        self.process.stdin.close()
+        wait_until(lambda: display.run(["xclip", "-o", "-selection", selection]).stdout == text,
+                   message="xclip does not offer %r as the %s" % (text, selection))
+
+    def stop(self):
+        _end_process(self.process)
+
+
+class InputMethod:
+    """A private D-Bus session bus and an ibus daemon (with its XIM server) on
+    a Display, with one engine selected, such as "libpinyin"; both ended by
+    pid in stop(). env is the display's environment plus what a GTK program
+    needs to use the input method."""
+
+    def __init__(self, display, engine):
+        self.display = display
+        self._bus = None
+        self._daemon = None
+        try:
+            self._bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                         env=display.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            address = self._bus.stdout.readline().decode().strip()
+            if not address:
+                raise RuntimeError("dbus-daemon did not start")
+            self.env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=address, GTK_IM_MODULE="ibus")
+            self._daemon = subprocess.Popen(
+                ["ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable"], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+            def selected():
+                subprocess.run(["ibus", "engine", engine], env=self.env, capture_output=True, timeout=DEFAULT_TIMEOUT)
+                out = subprocess.run(["ibus", "engine"], env=self.env, capture_output=True, text=True,
+                                     timeout=DEFAULT_TIMEOUT).stdout
+                return out.strip() == engine
+
+            wait_until(selected, timeout=30, interval=0.2, message="ibus did not take the engine %s" % engine)
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        _end_process(self._daemon)
+        _end_process(self._bus)
+        if self._bus is not None:
+            self._bus.stdout.close()
+
+
 class PageServer:
     """A web server on 127.0.0.1 whose every page reports the address it was
     opened with: the page's script requests /report?href=<location.href>, and
@@ -541,7 +602,10 @@ class PageServer:
 
     PAGE = ("<!doctype html><html><head><meta charset='utf-8'><title>report</title></head>"
             "<body style='margin:0;background:%s'><h1>page</h1><script>"
-            "fetch('/report?href=' + encodeURIComponent(location.href));"
+            "function report() { fetch('/report?href=' + encodeURIComponent(location.href)); }"
+            "report(); window.addEventListener('hashchange', report);"
+            "document.addEventListener('keydown', function (e) {"
+            " fetch('/key?k=' + encodeURIComponent(e.key)); });"
             "</script></body></html>")
 
     def __init__(self, background="#2040c0", pages=None, port=0):
@@ -559,7 +623,9 @@ class PageServer:
                 with server._cond:
                     server._requests.append((time.monotonic(), self.path))
                     server._cond.notify_all()
-                if parsed.path == "/report":
+                if parsed.path == "/key":
+                    body, kind = b"ok", "text/plain"
+                elif parsed.path == "/report":
                     href = urllib.parse.parse_qs(parsed.query).get("href", [""])[0]
                     with server._cond:
                         server._reports.append((time.monotonic(), href))

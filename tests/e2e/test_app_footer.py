@@ -12,6 +12,10 @@ class FooterTest(AppCase):
         super().setUpClass()
         cls.browser = RecordingBrowser(cls.display)
 
+    def setUp(self):
+        if os.path.exists(self.opened):
+            os.remove(self.opened)
+
     def opened_addresses(self):
         return self.browser.opened()
 
@@ -54,6 +58,23 @@ class FooterTest(AppCase):
         self.click_and_expect_address(centre(LOGO), 2, "logo")
         self.assertEqual(self.opened_addresses(), [self.site, self.site])
         self.assertEqual(self.server.requests(), [])
+
+    def test_a_double_click_opens_the_site_once(self):
+        self.start()
+        self.display.click(*self.at(*centre(LINK)), repeat=2)
+        harness.wait_until(lambda: self.opened_addresses(), message="the default handler got nothing from the link")
+        # A click on the logo comes after any second opening the double click
+        # could have caused; the handler then holds one address for each.
+        self.display.click(*self.at(*centre(LOGO)))
+        harness.wait_until(lambda: len(self.opened_addresses()) >= 2,
+                           message="the default handler got nothing from the logo")
+        self.display.click(*self.at(*centre(LOGO)), repeat=2)
+        harness.wait_until(lambda: len(self.opened_addresses()) >= 3,
+                           message="the default handler got nothing from the double click on the logo")
+        self.display.click(*self.at(*centre(LINK)))
+        harness.wait_until(lambda: len(self.opened_addresses()) >= 4,
+                           message="the default handler got nothing from the last click")
+        self.assertEqual(self.opened_addresses(), [SITE] * 4)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
@@ -360,6 +362,54 @@ TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
   }
 }
 
+TEST_F(AppTest, ADoubleClickOnTheLinkOrLogoOpensTheSiteOnce) {
+  RunApp();
+  Window->DoubleClick(Form->lbUrl->Left() + 2, Form->lbUrl->Top() + 2);
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{SiteAddress()}));
+  Window->DoubleClick(Form->imgBottomLogo->Left() + 5, Form->imgBottomLogo->Top() + 5);
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{SiteAddress(), SiteAddress()}));
+}
+
+TEST_F(AppTest, ThePageTakesTheKeyboardFocusAndTabReachesItInTabOrder) {
+  RunApp();
+  Backend.AdvanceTime(1);
+  Query(u"abc", u"red");
+  headless::WebView* Page = Backend.WebViews().at(0);
+  EXPECT_EQ(Form->ActiveControl(), Form->wb1);
+  EXPECT_TRUE(Page->HasFocus()) << "the page, not the field that ran the query";
+  EXPECT_FALSE(Native(Form->etKeyWord).HasFocus());
+
+  // The web view stands third in the tab order: after the seller field, and
+  // before the keyword field going backwards.
+  Native(Form->etwanwan).UserFocus();
+  Native(Form->etwanwan).PressKey(VK_TAB);
+  EXPECT_TRUE(Page->HasFocus());
+  Native(Form->etKeyWord).UserFocus();
+  Native(Form->etKeyWord).PressKey(VK_TAB, 0, {ssShift});
+  EXPECT_TRUE(Page->HasFocus());
+  EXPECT_EQ(Form->ActiveControl(), Form->wb1);
+}
+
+TEST_F(AppTest, ASecondQueryWhileThePageShowsKeepsTheMaximisedWindow) {
+  RunApp();
+  Query(u"abc", u"red");
+  const TRect Maximised = Window->Bounds;
+  ASSERT_EQ(Maximised, Backend.Desktop);
+  Query(u"def", u"blue");
+  EXPECT_EQ(Backend.WebViews().size(), 1u);
+  EXPECT_EQ(Backend.WebViews()[0]->Loads.back(), SiteAddress() + u"/#username=def&keyword=blue");
+  EXPECT_EQ(Window->State, wsMaximized);
+  EXPECT_EQ(Window->Bounds, Maximised) << "the window manager keeps a maximised window's geometry";
+  EXPECT_EQ(Form->BoundsRect(), Maximised) << "and the form follows it";
+  EXPECT_EQ(Form->lpRect(), Rect(0, 0, 1920, 1080));
+  EXPECT_EQ(Form->wb1->BoundsRect(), Rect(1, 31, 1919, 1058));
+  EXPECT_TRUE(Form->btnRestore->Visible());
+  EXPECT_TRUE(Backend.WebViews()[0]->HasFocus());
+  Form->btnRestoreClick(Form->btnRestore);
+  EXPECT_EQ(Form->BoundsRect(), Bounds(470, 130, 980, 820));
+  EXPECT_EQ(Window->Bounds, Bounds(470, 130, 980, 820));
+}
+
 TEST_F(AppTest, CloseButtonEndsTheLoopOrCancelsAModalWindow) {
   RunApp();
   Form->SetModalState(true);
@@ -519,4 +569,93 @@ TEST_F(FieldTest, MouseEnteringAndClickingLeaveNoSelectionInTheTip) {
   EXPECT_FALSE(Other->ShowingTip()) << "clicking into it takes the tip away";
   EXPECT_EQ(Other->GetWindowText(), u"");
   EXPECT_EQ(Other->SelStart(), 0);
+}
+
+// A field that shows its tip and has the focus, in the ways the user meets it.
+struct TipState {
+  const char* Name;
+  std::function<void(AppWorld&, TFsEdit*)> Bring;
+};
+
+std::vector<TipState> TipStates() {
+  return {
+      {"the start-up state",
+       [](AppWorld& W, TFsEdit* Field) {
+         // The keyword field has the focus from start-up, and the tick showed
+         // its tip; the seller field gets there by the mouse passing over it
+         // once it has the focus.
+         if (Field == W.Form->etwanwan) {
+           W.Native(Field).UserFocus();
+           W.Native(Field).MouseEnter();
+         }
+       }},
+      {"after Backspace brought the tip back",
+       [](AppWorld& W, TFsEdit* Field) {
+         W.Native(Field).UserFocus();
+         W.Native(Field).Type(u"ab");
+         W.Native(Field).PressKey(VK_BACK, u'\b');
+         W.Native(Field).PressKey(VK_BACK, u'\b');
+       }},
+  };
+}
+
+TEST(AppFields, AnInputMethodComposesIntoAFieldThatShowsItsTip) {
+  for (const TipState& State : TipStates()) {
+    for (bool Keyword : {true, false}) {
+      SCOPED_TRACE(std::string(State.Name) + (Keyword ? ", keyword field" : ", seller field"));
+      AppWorld W;
+      W.RunApp();
+      W.Backend.AdvanceTime(1);
+      TFsEdit* Field = Keyword ? W.Form->etKeyWord : W.Form->etwanwan;
+      State.Bring(W, Field);
+      ASSERT_TRUE(Field->ShowingTip());
+      ASSERT_EQ(W.Form->ActiveControl(), Field);
+      headless::Edit& Native = W.Native(Field);
+      Native.Compose(u"x");
+      EXPECT_FALSE(Field->ShowingTip()) << "the tip goes as the composition starts";
+      EXPECT_EQ(Field->GetWindowText(), u"");
+      Native.Compose(u"xie zi");
+      Native.Commit(u"鞋子");
+      EXPECT_EQ(Field->Text(), u"鞋子");
+      EXPECT_EQ(Field->GetWindowText(), u"鞋子");
+    }
+  }
+}
+
+TEST(AppFields, PasteByAnyPathReplacesAShowingTip) {
+  struct Path {
+    const char* Name;
+    std::function<void(headless::Edit&)> Paste;
+  };
+  const Path Paths[] = {
+      {"Ctrl+V", [](headless::Edit& E) {
+         E.PressKey(VK_CONTROL, 0, {ssCtrl});
+         E.PressKey('V', 0, {ssCtrl});
+       }},
+      {"Shift+Insert", [](headless::Edit& E) {
+         E.PressKey(VK_SHIFT, 0, {ssShift});
+         E.PressKey(VK_INSERT, 0, {ssShift});
+       }},
+      {"the context menu, a middle click or a drop", [](headless::Edit& E) { E.Paste(u"https://item/1"); }},
+  };
+  for (const Path& P : Paths) {
+    for (const TipState& State : TipStates()) {
+      SCOPED_TRACE(std::string(P.Name) + ", " + State.Name);
+      AppWorld W;
+      W.RunApp();
+      W.Backend.AdvanceTime(1);
+      W.Backend.Clipboard = u"https://item/1";
+      State.Bring(W, W.Form->etwanwan);
+      ASSERT_TRUE(W.Form->etwanwan->ShowingTip());
+      P.Paste(W.Native(W.Form->etwanwan));
+      EXPECT_FALSE(W.Form->etwanwan->ShowingTip());
+      EXPECT_EQ(W.Form->etwanwan->Text(), u"https://item/1");
+    }
+  }
+  // Ctrl+Insert stays a command key: it leaves the tip and pastes nothing.
+  AppWorld W;
+  W.RunApp();
+  W.Backend.AdvanceTime(1);
+  W.Native(W.Form->etKeyWord).PressKey(VK_INSERT, 0, {ssCtrl});
+  EXPECT_TRUE(W.Form->etKeyWord->ShowingTip());
 }

@@ -28,6 +28,10 @@ class TProbe : public TGraphicControl {
     Events.push_back(GetCaptureControl() == this ? "click(captured)" : "click");
     TGraphicControl::Click();
   }
+  void DblClick() override {
+    Events.push_back("double-click");
+    TGraphicControl::DblClick();
+  }
   void MouseDown(TMouseButton, TShiftState, int X, int Y) override {
     Events.push_back("down " + std::to_string(X) + "," + std::to_string(Y));
   }
@@ -167,6 +171,14 @@ TEST_F(ControlsTest, MouseEntersLeavesCapturesAndClicksBeforeMouseUp) {
 
   Window->MouseLeave();
   EXPECT_EQ(A->Events.back(), "leave");
+}
+
+TEST_F(ControlsTest, ADoubleClickClicksOnceThenDoubleClicks) {
+  auto* A = MakeProbe(Form, 10, 10, 50, 20);
+  ShowForm();
+  Window->DoubleClick(20, 15);
+  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 10,5", "click", "up 10,5", "double-click",
+                                                 "down 10,5", "up 10,5"}));
 }
 
 TEST_F(ControlsTest, RightButtonNeitherCapturesNorClicks) {

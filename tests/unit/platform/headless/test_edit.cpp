@@ -78,6 +78,36 @@ TEST_F(EditTest, ConsumedKeysAreNotActedOnButTheCharacterStillFollows) {
   EXPECT_EQ(Edit->Text(), u"yab");
 }
 
+TEST_F(EditTest, TextSetByTheProgramLeavesTheCaretAtTheStart) {
+  Native->Type(u"typed");
+  ASSERT_EQ(Edit->SelStart(), 5);
+  Edit->SetText(u"set by the program");
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelLength(), 0);
+  Native->Type(u">");
+  EXPECT_EQ(Edit->Text(), u">set by the program");
+}
+
+TEST_F(EditTest, ClipboardKeysPasteAndACompositionCommitsAtTheCaret) {
+  struct TPasteLog {
+    std::vector<String> Seen;
+    TEdit* Edit;
+    void KeyDown(TObject*, Word& Key, TShiftState) { Seen.push_back(u"key " + IntToStr(Key)); }
+  } Log{{}, Edit};
+  Edit->OnKeyDown = TKeyEvent(&Log, &TPasteLog::KeyDown);
+  Backend.Clipboard = u"clip";
+  Native->PressKey('V', 0, {ssCtrl});
+  Native->PressKey(VK_INSERT, 0, {ssShift});
+  Native->Paste(u"|menu");
+  Native->Compose(u"x");
+  Native->Compose(u"xie");
+  EXPECT_EQ(Edit->Text(), u"clipclip|menu") << "a composition shows nothing in the text";
+  Native->Commit(u"鞋");
+  EXPECT_EQ(Edit->Text(), u"clipclip|menu鞋");
+  EXPECT_EQ(Log.Seen, (std::vector<String>{u"key 86", u"key 45", u"key 229"}))
+      << "the composition's start reaches the key-down handler as a key the input method took";
+}
+
 TEST_F(EditTest, DigitsOnlyMaxLengthAndChangeEvents) {
   Edit->OnChange = TNotifyEvent(this, &EditTest::Changed);
   Native->NumberOnly = true;
