@@ -59,9 +59,9 @@ class Backend : public backend::Backend {
   // Runs while a message box is "open", as a user would act during it.
   std::function<void(const MessageBoxRecord&)> OnMessageBox;
   std::vector<String> OpenedUris;
-  // What Ctrl+V and Shift+Insert paste into an edit.
-  String Clipboard;
   bool OpenUriSucceeds = true;
+  // What the desktop's clipboard holds, for the edits' paste keys.
+  void SetClipboard(String Text) { FNatives.Clipboard = std::move(Text); }
   int WebEnginePrepared = 0;
   int RunCount = 0;
   int QuitCount = 0;

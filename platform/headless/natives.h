@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/base/strings.h"
 
 namespace headless {
 
@@ -22,6 +23,9 @@ class Natives {
   const std::vector<Window*>& Windows() const { return FWindows; }
   const std::vector<Edit*>& Edits() const { return FEdits; }
   const std::vector<WebView*>& WebViews() const { return FWebViews; }
+
+  // What the desktop's clipboard holds.
+  String Clipboard;
 
  private:
   friend class Backend;

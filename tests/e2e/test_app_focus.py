@@ -8,7 +8,7 @@ new address in the maximised window and gives the page the focus again."""
 
 import unittest
 
-from app_case import MAXIMIZED, SCREEN, SITE, AppCase, harness
+from app_case import MAXIMIZED, SCREEN, AppCase, harness
 
 
 class FocusTest(AppCase):
@@ -35,12 +35,12 @@ class FocusTest(AppCase):
         self.key_reaches_the_page("p")
         # Tab leaves the page (it has nothing to focus) for the keyword field.
         self.display.key("Tab")
-        self.query_again("2", SITE + "/#username=s&keyword=k2")
+        self.query_again("2", self.site + "/#username=s&keyword=k2")
         self.display.type_text("q")
         self.key_reaches_the_page("q")
         # Shift+Tab leaves the page backwards, for the seller field.
         self.display.key("shift+Tab")
-        self.query_again("3", SITE + "/#username=s3&keyword=k2")
+        self.query_again("3", self.site + "/#username=s3&keyword=k2")
         # Back to the page: from the keyword field Shift+Tab wraps round to
         # it, and from the seller field Tab goes on to it.
         self.display.key("Tab")

@@ -74,7 +74,7 @@ class FooterTest(AppCase):
         self.display.click(*self.at(*centre(LINK)))
         harness.wait_until(lambda: len(self.opened_addresses()) >= 4,
                            message="the default handler got nothing from the last click")
-        self.assertEqual(self.opened_addresses(), [SITE] * 4)
+        self.assertEqual(self.opened_addresses(), [self.site] * 4)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ the focus and shows its tip) and after Backspace brought the tip back."""
 
 import unittest
 
-from app_case import KEYWORD, SELLER, SITE, AppCase, harness, text_look, wait_for
+from app_case import KEYWORD, SELLER, AppCase, harness, text_look, wait_for
 
 PINYIN = "xiezi"
 WORD = "鞋子"
@@ -63,7 +63,7 @@ class InputMethodTest(AppCase):
         count = len(self.server.reports()) + 1
         self.display.key("Return")
         _, href = self.server.wait_for_report(count=count, timeout=60)
-        self.assertEqual(href, harness.serialized_href(SITE + "/#username=%s&keyword=%s" % (WORD, WORD)))
+        self.assertEqual(href, harness.serialized_href(self.site + "/#username=%s&keyword=%s" % (WORD, WORD)))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ menu, and the paste lands in the field, not in a tip."""
 
 import unittest
 
-from app_case import FRAME_HOVER, KEYWORD, SELLER, SITE, AppCase, centre, harness, text_look, wait_for
+from app_case import FRAME_HOVER, KEYWORD, SELLER, AppCase, centre, harness, text_look, wait_for
 
 
 class PasteTest(AppCase):
@@ -94,7 +94,7 @@ class PasteTest(AppCase):
                 count = len(self.server.reports()) + 1
                 self.display.key("Return")
                 _, href = self.server.wait_for_report(count=count, timeout=60)
-                self.assertEqual(href, harness.serialized_href(SITE + "/#username=seller&keyword=" + text))
+                self.assertEqual(href, harness.serialized_href(self.site + "/#username=seller&keyword=" + text))
                 self.app.stop()
 
 

@@ -644,7 +644,7 @@ TEST(AppFields, PasteByAnyPathReplacesAShowingTip) {
       AppWorld W;
       W.RunApp();
       W.Backend.AdvanceTime(1);
-      W.Backend.Clipboard = u"https://item/1";
+      W.Backend.SetClipboard(u"https://item/1");
       State.Bring(W, W.Form->etwanwan);
       ASSERT_TRUE(W.Form->etwanwan->ShowingTip());
       P.Paste(W.Native(W.Form->etwanwan));

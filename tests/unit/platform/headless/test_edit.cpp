@@ -95,7 +95,7 @@ TEST_F(EditTest, ClipboardKeysPasteAndACompositionCommitsAtTheCaret) {
     void KeyDown(TObject*, Word& Key, TShiftState) { Seen.push_back(u"key " + IntToStr(Key)); }
   } Log{{}, Edit};
   Edit->OnKeyDown = TKeyEvent(&Log, &TPasteLog::KeyDown);
-  Backend.Clipboard = u"clip";
+  Backend.SetClipboard(u"clip");
   Native->PressKey('V', 0, {ssCtrl});
   Native->PressKey(VK_INSERT, 0, {ssShift});
   Native->Paste(u"|menu");
