@@ -11,7 +11,9 @@ class TWebBrowser : public TWinControl {
   explicit TWebBrowser(TComponent* AOwner);
   ~TWebBrowser() override;
 
-  // Starts loading URL, exactly as given, and returns at once.
+  // Starts loading URL, exactly as given, and returns at once. When the web
+  // engine cannot be had, hands URL to the system's default browser and
+  // throws backend::EWebEngineUnavailable saying so.
   void Navigate(const String& URL);
 
   // The browser's own visibility, apart from the control's: the page shows

@@ -71,6 +71,9 @@ class Backend : public backend::Backend {
   std::function<void(const MessageBoxRecord&)> OnMessageBox;
   std::vector<String> OpenedUris;
   bool OpenUriSucceeds = true;
+  // When set, the web engine cannot be had: CreateWebView throws
+  // backend::EWebEngineUnavailable with this message.
+  String WebEngineFailure;
   int WebEnginePrepared = 0;
   int RunCount = 0;
   int QuitCount = 0;
