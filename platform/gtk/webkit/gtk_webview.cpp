@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_webview.h"
+#include "platform/gtk/webkit/gtk_webview.h"
 
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
