@@ -17,7 +17,12 @@ TWebEngine::~TWebEngine() {
 }
 
 WebKitWebContext* TWebEngine::Context() {
-  if (!FContext) FContext = webkit_web_context_new_ephemeral();
+  if (!FContext) {
+    FContext = webkit_web_context_new_ephemeral();
+    // The tool shows one page and never goes back: no page cache, no
+    // resources kept for a next visit.
+    webkit_web_context_set_cache_model(FContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  }
   return FContext;
 }
 
