@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/drawing.h"
+#include "platform/base/components.h"
 #include "platform/base/strings.h"
 #include "platform/base/types.h"
 
@@ -32,6 +33,13 @@ constexpr TCursor crSizeWE = -9;
 constexpr TCursor crHandPoint = -21;
 
 namespace backend {
+
+// The web engine could not be loaded or started, so no web view can be made;
+// the message says what failed, naming what could not be loaded.
+class EWebEngineUnavailable : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // A top-level window. Coordinates are screen pixels; the window has no
 // decorations, so its outer and client sizes are the same.
@@ -121,9 +129,10 @@ class Backend {
 
   virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle) = 0;
   virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle) = 0;
+  // Throws EWebEngineUnavailable when the web engine cannot be had.
   virtual std::unique_ptr<NativeWebView> CreateWebView(NativeWindow& Parent, HWND Handle) = 0;
-  // Starts the web engine's helper processes ahead of the first page, off the
-  // critical path; a backend without one does nothing.
+  // Loads the web engine and starts its helper processes ahead of the first
+  // page, off the critical path; a backend without one does nothing.
   virtual void PrepareWebEngine() {}
 
   // Calls Tick every Interval milliseconds until the timer is destroyed.

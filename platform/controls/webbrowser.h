@@ -11,7 +11,9 @@ class TWebBrowser : public TWinControl {
   explicit TWebBrowser(TComponent* AOwner);
   ~TWebBrowser() override;
 
-  // Starts loading URL, exactly as given, and returns at once.
+  // Starts loading URL, exactly as given, and returns at once. When the web
+  // engine cannot be had, hands URL to the system's default browser and
+  // throws backend::EWebEngineUnavailable saying so.
   void Navigate(const String& URL);
   // Starts the web engine in the background ahead of the first Navigate, so
   // that the first page does not wait for it; asking again does nothing more.

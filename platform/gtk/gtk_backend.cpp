@@ -7,8 +7,8 @@
 
 #include "platform/gtk/gtk_edit.h"
 #include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_webview.h"
 #include "platform/gtk/gtk_window.h"
+#include "platform/gtk/web_engine_loader.h"
 #include "platform/base/messages.h"
 #include "platform/png/pngimage.h"
 
@@ -54,7 +54,7 @@ class TGtkBackend final : public backend::Backend {
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TGtkWebView>(GtkWindowOf(Parent), Handle, FWebEngine.TakeView(), *this);
+    return FWebEngine.CreateWebView(GtkWindowOf(Parent), Handle);
   }
 
   void PrepareWebEngine() override { FWebEngine.Prepare(); }
@@ -117,7 +117,7 @@ class TGtkBackend final : public backend::Backend {
   }
 
  private:
-  TWebEngine FWebEngine;
+  TWebEngineLoader FWebEngine{TWebEngineLoader::ProgramModuleFile()};
   bool FQuitAsked = false;
 };
 

@@ -1,4 +1,5 @@
-// The GTK 3 + WebKitGTK backend.
+// The GTK 3 backend. Its WebKitGTK web view is a module that it loads on
+// demand (web_engine_loader.h), so a program on it starts without the web engine.
 #pragma once
 
 #include <memory>

@@ -40,6 +40,7 @@ std::unique_ptr<backend::NativeEdit> Backend::CreateEdit(backend::NativeWindow& 
 }
 
 std::unique_ptr<backend::NativeWebView> Backend::CreateWebView(backend::NativeWindow& Parent, HWND Handle) {
+  if (!WebEngineFailure.empty()) throw backend::EWebEngineUnavailable(WebEngineFailure);
   auto V = std::make_unique<WebView>(FNatives, static_cast<Window&>(Parent), Handle);
   FNatives.FWebViews.push_back(V.get());
   return V;

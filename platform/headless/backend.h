@@ -62,6 +62,9 @@ class Backend : public backend::Backend {
   bool OpenUriSucceeds = true;
   // What the desktop's clipboard holds, for the edits' paste keys.
   void SetClipboard(String Text) { FNatives.Clipboard = std::move(Text); }
+  // When set, the web engine cannot be had: CreateWebView throws
+  // backend::EWebEngineUnavailable with this message.
+  String WebEngineFailure;
   int WebEnginePrepared = 0;
   int RunCount = 0;
   int QuitCount = 0;

@@ -6,7 +6,7 @@
 
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
-#include "platform/gtk/gtk_webpage.h"
+#include "platform/gtk/webkit/gtk_webpage.h"
 #include "platform/base/messages.h"
 
 using namespace gtkbackend;

@@ -3,6 +3,8 @@ default handler for web addresses and leave the main window as it was; the
 link label turns white under the pointer. The default handler is a test one
 (app_case.RecordingBrowser)."""
 
+import os
+
 from app_case import COMPACT, LINK, LINK_TEXT, LOGO, WHITE, AppCase, RecordingBrowser, centre, harness, wait_for
 
 

@@ -232,6 +232,27 @@ TEST_F(AppTest, QueryComposesTheAddressAndOpensThePage) {
   EXPECT_TRUE(Form->btnRestore->Visible()) << "minimising sends no command, the buttons stay";
 }
 
+TEST_F(AppTest, WithoutTheWebEngineTheQueryGoesToTheDefaultBrowserAndTheWindowStaysCompact) {
+  RunApp();
+  App->SetTitle(u"Torvane v1.1");
+  Backend.WebEngineFailure = u"the web engine module /x/libtorvane_webkit.so could not be loaded: no such file";
+  Form->etwanwan->SetText(u" abc ");
+  Form->etKeyWord->SetText(u"red shoes");
+  Window->Click(Form->btQuery->Left() + 5, Form->btQuery->Top() + 5);
+  const String Address = SiteAddress() + u"/#username=abc&keyword=red shoes";
+  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{Address}));
+  ASSERT_EQ(Backend.MessageBoxes.size(), 1u);
+  EXPECT_NE(Backend.MessageBoxes[0].Text.find(Backend.WebEngineFailure), String::npos) << "names what failed";
+  EXPECT_NE(Backend.MessageBoxes[0].Text.find(u"opened in the default web browser"), String::npos);
+  EXPECT_EQ(Backend.MessageBoxes[0].Caption, u"Torvane v1.1");
+  EXPECT_EQ(Backend.MessageBoxes[0].Type, MB_OK | MB_ICONERROR);
+  EXPECT_TRUE(Backend.WebViews().empty());
+  EXPECT_EQ(Form->BoundsRect(), Bounds(769, 450, 381, 179));
+  EXPECT_FALSE(Form->canSize());
+  EXPECT_FALSE(Form->btnMinimize->Visible());
+  EXPECT_FALSE(IsZoomed(Form->Handle()));
+}
+
 TEST_F(AppTest, ValuesGoIntoTheAddressUnchanged) {
   RunApp();
   Query(u"a&b=c#d", u"红色 鞋\x01");

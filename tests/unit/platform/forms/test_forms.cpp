@@ -221,6 +221,44 @@ TEST_F(FormsTest, WebViewIsMadeOnTheFirstNavigateWithTheWindowColour) {
   EXPECT_TRUE(Web->TControl::Visible()) << "the browser's own visibility is apart from the control's";
 }
 
+TEST_F(FormsTest, WithoutItsEngineTheWebViewHandsThePageToTheDefaultBrowserAndSaysWhy) {
+  const String Why = u"the web engine module /opt/torvane/lib/torvane/libtorvane_webkit.so could not be loaded";
+  const String Address = u"http://127.0.0.1:1/#username=a&keyword=红 色";
+  struct Case {
+    bool BrowserStarts;
+    String Ending;
+  };
+  const Case Cases[] = {
+      {true, u"The page has been opened in the default web browser instead."},
+      {false, u"The default web browser could not be started either. The page's address is:\n" + Address},
+  };
+  auto* Web = new TWebBrowser(Form);
+  Web->SetParent(Form);
+  Shown();
+  Backend.WebEngineFailure = Why;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.BrowserStarts ? "the default browser starts" : "the default browser fails");
+    Backend.OpenedUris.clear();
+    Backend.OpenUriSucceeds = C.BrowserStarts;
+    String Message;
+    try {
+      Web->Navigate(Address);
+    } catch (const backend::EWebEngineUnavailable& E) {
+      Message = E.Message();
+    }
+    EXPECT_EQ(Message, u"This window cannot show the page: " + Why + u".\n\n" + C.Ending);
+    EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{Address}));
+    EXPECT_FALSE(Web->HandleAllocated());
+  }
+  // Once the engine can be had, the next Navigate makes the view after all.
+  Backend.WebEngineFailure.clear();
+  Backend.OpenedUris.clear();
+  Web->Navigate(Address);
+  ASSERT_EQ(Backend.WebViews().size(), 1u);
+  EXPECT_EQ(Backend.WebViews()[0]->Loads, (std::vector<String>{Address}));
+  EXPECT_TRUE(Backend.OpenedUris.empty());
+}
+
 TEST_F(FormsTest, Win32StyleCallsWorkOnTheClassLayersHandles) {
   auto* Edit = new TEdit(Form);
   Edit->SetParent(Form);

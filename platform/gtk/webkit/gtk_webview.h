@@ -6,7 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gtk/gtk_child.h"
-#include "platform/gtk/gtk_webpage.h"
+#include "platform/gtk/webkit/gtk_webpage.h"
 
 namespace gtkbackend {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_webpage.h"
+#include "platform/gtk/webkit/gtk_webpage.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_webview.h"
+#include "platform/gtk/webkit/gtk_webview.h"
 
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
@@ -20,6 +20,9 @@ WebKitWebContext* TWebEngine::Context() {
   if (!FContext) {
     FContext = webkit_web_context_new_ephemeral();
     TGtkWebPage::PrepareContext(FContext);
+    // The tool shows one page and never goes back: no page cache, no
+    // resources kept for a next visit.
+    webkit_web_context_set_cache_model(FContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   }
   return FContext;
 }
