@@ -15,8 +15,9 @@ class FooterTest(AppCase):
         cls.browser = RecordingBrowser(cls.display)
 
     def setUp(self):
-        if os.path.exists(self.opened):
-            os.remove(self.opened)
+        # Each test counts the addresses it opened itself.
+        if os.path.exists(self.browser.path):
+            os.remove(self.browser.path)
 
     def opened_addresses(self):
         return self.browser.opened()
