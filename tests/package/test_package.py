@@ -165,7 +165,8 @@ class PackageTest(unittest.TestCase):
                                 (elf, soname, ", ".join(sorted(owners[soname])), sorted(depends)))
 
     def test_files_are_where_the_desktop_looks_and_owned_by_root(self):
-        expected = {"usr/bin/torvane", "usr/share/applications/torvane.desktop",
+        # The web engine is a module the program loads on demand, beside it in lib/torvane.
+        expected = {"usr/bin/torvane", "usr/lib/torvane/libtorvane_webkit.so", "usr/share/applications/torvane.desktop",
                     "usr/share/metainfo/%s.metainfo.xml" % self.component_id, "usr/share/doc/torvane/copyright"}
         expected |= {"usr/share/icons/hicolor/%dx%d/apps/torvane.png" % (s, s) for s in ICON_SIZES}
         self.assertEqual(self.files(), expected)
