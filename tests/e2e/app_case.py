@@ -4,6 +4,7 @@ the main window's parts lie (client coordinates) and what they look like."""
 
 import errno
 import os
+import stat
 import struct
 import subprocess
 import sys
@@ -220,6 +221,38 @@ class PropertySpy:
         harness._end_process(self.process)
         self._reader.join(timeout=5)
         self.process.stdout.close()
+
+
+class TestBrowser:
+    """The desktop's default handler of web addresses, for a test: registered
+    in a display's private XDG directories the way the desktop registers a
+    browser (a desktop entry named in mimeapps.list as the handler of http
+    and https addresses), whose command appends the address it is given to
+    a file."""
+
+    NAME = "torvane-test-browser.desktop"
+
+    def __init__(self, home):
+        self.file = os.path.join(home, "opened.txt")
+        script = os.path.join(home, "open-address")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.file)
+        os.chmod(script, stat.S_IRWXU)
+        applications = os.path.join(home, "data", "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, self.NAME), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
+        with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
+                    (self.NAME, self.NAME))
+
+    def opened(self):
+        """The addresses handed to it so far, oldest first."""
+        if not os.path.exists(self.file):
+            return []
+        with open(self.file) as f:
+            return f.read().splitlines()
 
 
 def binary_has_site(path):

@@ -1,45 +1,21 @@
 """The footer's link label and logo hand the site address to the desktop's
 default handler for web addresses and leave the main window as it was; the
-link label turns white under the pointer.
+link label turns white under the pointer. The default handler is a test
+one (app_case.TestBrowser)."""
 
-The default handler is a test one, registered in the private XDG directories
-the way the desktop registers a browser: a desktop entry whose command
-appends the address it is given to a file, named in mimeapps.list as the
-handler of http addresses."""
-
-import os
-import stat
 import unittest
 
-from app_case import COMPACT, LINK, LINK_TEXT, LOGO, SITE, WHITE, AppCase, centre, harness, wait_for
-
-HANDLER = "torvane-test-browser.desktop"
+from app_case import COMPACT, LINK, LINK_TEXT, LOGO, SITE, WHITE, AppCase, TestBrowser, centre, harness, wait_for
 
 
 class FooterTest(AppCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        home = cls.display.home
-        cls.opened = os.path.join(home, "opened.txt")
-        script = os.path.join(home, "open-address")
-        with open(script, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % cls.opened)
-        os.chmod(script, stat.S_IRWXU)
-        applications = os.path.join(home, "data", "applications")
-        os.makedirs(applications, exist_ok=True)
-        with open(os.path.join(applications, HANDLER), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
-                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
-        with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
-                    (HANDLER, HANDLER))
+        cls.browser = TestBrowser(cls.display.home)
 
     def opened_addresses(self):
-        if not os.path.exists(self.opened):
-            return []
-        with open(self.opened) as f:
-            return f.read().splitlines()
+        return self.browser.opened()
 
     def link_colours(self):
         shot = self.shot()
