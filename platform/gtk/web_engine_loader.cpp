@@ -73,7 +73,11 @@ void TWebEngineLoader::Load() {
   // program fails here, with a message, rather than later in a call.
   GModule* Module = g_module_open(FModuleFile.c_str(), G_MODULE_BIND_LOCAL);
   if (!Module) {
-    FFailure = "the web engine module " + FModuleFile + " could not be loaded: " + g_module_error();
+    // The loader's reason begins with the file's name, which the message
+    // names already.
+    std::string Reason = g_module_error();
+    if (Reason.starts_with(FModuleFile + ": ")) Reason.erase(0, FModuleFile.size() + 2);
+    FFailure = "the web engine module " + FModuleFile + " could not be loaded: " + Reason;
     return;
   }
   gpointer Entry = nullptr;

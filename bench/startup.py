@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Start-up, memory and page-load figures of torvane as ratios against
+reference programs measured in the same run, under one private Xvfb
+(1920x1080x24) and openbox; medians over the rounds, the programs taking
+turns within each round.
+
+- first frame: from exec until the probe pixel in the title strip is painted,
+  timed by frame_clock (DAMAGE reports, a 1x1 read after each); against the
+  floor (bench_baseline_window: a bare GTK window with the two fields showing
+  their Chinese tips in the Song face) and the naive port (bench_naive_port:
+  the same window with a web view made at start-up);
+- compact PSS: the proportional set size of the program's whole process tree
+  (its web engine's processes included), 1.5 s after the first frame;
+- Enter to page loaded: from pressing Enter in a field to the page reporting
+  that it ran, with the engine prepared by the typing before it; against a
+  cold engine loading the same page (backend_probe, which runs torvane's
+  backend and web view, told to navigate before anything prepared it);
+- page PSS: the process tree 1.5 s after the page reported, against the naive
+  port showing the same page.
+
+The programs' site must be the page server this script starts on 127.0.0.1:38517
+(configure with -DTORVANE_SITE_ADDRESS=http://127.0.0.1:38517). The end-to-end
+tests use that port too: the script takes their lock (/tmp/torvane-e2e.lock)
+for each measurement that needs the site, and leaves it between them.
+
+    python3 bench/startup.py BUILD_DIR [--rounds N]
+"""
+import argparse
+import contextlib
+import errno
+import fcntl
+import os
+import platform
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
+
+LOCK = "/tmp/torvane-e2e.lock"
+SITE_PORT = 38517
+SITE = "http://127.0.0.1:%d" % SITE_PORT
+PROBE = (769 + 5, 450 + 3)  # inside the title strip of the centred 381 x 179 window
+BAR = "00a6da"
+SETTLE = 1.5                # seconds from the first frame (or the page) to the PSS reading
+KEYWORD, SELLER = "shoes", "abc"
+ADDRESS = "%s/#username=%s&keyword=%s" % (SITE, SELLER, KEYWORD)
+
+GOALS = [  # (figure, limit)
+    ("first frame / floor", 1.15),
+    ("compact PSS / floor", 1.2),
+    ("Enter to loaded, prepared / cold", 0.5),
+    ("page PSS / naive", 1.0),
+]
+
+
+def process_tree(root):
+    """The pid and every process descending from it."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append(int(entry))
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def command_of(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().split(b"\0")[0].decode(errors="replace")
+    except OSError:
+        return ""
+
+
+def pss_mb(root):
+    """The summed PSS of a process tree, in MB."""
+    total_kb = 0
+    for pid in process_tree(root):
+        try:
+            with open("/proc/%d/smaps_rollup" % pid) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total_kb += int(line.split()[1])
+        except OSError:
+            pass
+    return total_kb / 1024
+
+
+def cpu_ticks(root):
+    total = 0
+    for pid in process_tree(root):
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        total += int(fields[11]) + int(fields[12])
+    return total
+
+
+def cpu_ms(pid):
+    """The CPU time a process's threads have had, in ms (not its children's)."""
+    total_ns = 0
+    for tid in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+            total_ns += int(f.read().split()[0])
+    return total_ns / 1e6
+
+
+def web_processes(root):
+    return [p for p in process_tree(root) if command_of(p).endswith("WebKitWebProcess")]
+
+
+def wait_until_settled(root, web_process=True):
+    """Waits until the tree has stopped working (no more than two ticks of CPU
+    in 300 ms), and with web_process until it has a web process first: the
+    engine is prepared then."""
+    if web_process:
+        harness.wait_until(lambda: web_processes(root), timeout=30, message="no web process started")
+
+    def quiet():
+        before = cpu_ticks(root)
+        time.sleep(0.3)
+        return cpu_ticks(root) - before <= 2
+
+    harness.wait_until(quiet, timeout=30, interval=0, message="the engine did not settle")
+
+
+def page_server():
+    """The page server on the site's port, or None while the port is taken."""
+    try:
+        return harness.PageServer(port=SITE_PORT)
+    except OSError as e:
+        if e.errno != errno.EADDRINUSE:
+            raise
+        return None
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.display = harness.Display()
+        self.server = None
+
+    def stop(self):
+        self.display.stop()
+
+    @contextlib.contextmanager
+    def site(self):
+        """The page server on the site's port, for one measurement, under the
+        end-to-end tests' lock."""
+        with open(LOCK, "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            self.server = harness.wait_until(page_server, timeout=60, interval=0.5,
+                                             message="port %d stayed taken" % SITE_PORT)
+            try:
+                yield self.server
+            finally:
+                self.server.stop()
+                self.server = None
+
+    def start(self, argv):
+        """Starts a program under the frame clock; returns (clock, pid, first
+        frame ms, CPU ms the program had by then)."""
+        self.display.mouse_move(1900, 1060)
+        clock = self.display.launch([self.args.clock, str(PROBE[0]), str(PROBE[1]), BAR] + argv)
+        match = clock.wait_for_line(r"^(\d+) ([\d.]+)$", timeout=60)
+        pid = int(match.group(1))
+        return clock, pid, float(match.group(2)), cpu_ms(pid)
+
+    def compact(self, argv):
+        """First frame (ms), the CPU time spent on it (ms) and the
+        compact-window PSS (MB)."""
+        clock, pid, frame, cpu = self.start(argv)
+        try:
+            time.sleep(SETTLE)
+            return frame, cpu, pss_mb(pid)
+        finally:
+            clock.stop()
+
+    def page(self, argv, prepares):
+        """Enter to page loaded (ms) and the page-state PSS (MB) of a program
+        showing the query's page. With prepares, the typing prepares the
+        engine, and Enter waits until it has."""
+        with self.site():
+            return self._page(argv, prepares)
+
+    def _page(self, argv, prepares):
+        clock, pid, _, _ = self.start(argv)
+        try:
+            count = len(self.server.reports()) + 1
+            self.display.type_text(KEYWORD)
+            self.display.key("Tab")
+            self.display.type_text(SELLER)
+            wait_until_settled(pid, web_process=prepares)
+            pressed = time.monotonic()
+            self.display.xdotool("key", "Return")
+            arrived, href = self.server.wait_for_report(count=count, timeout=60)
+            if href != harness.serialized_href(ADDRESS):
+                raise AssertionError("the page reported %r, not %r" % (href, ADDRESS))
+            time.sleep(SETTLE)
+            return (arrived - pressed) * 1000, pss_mb(pid), len(web_processes(pid))
+        finally:
+            clock.stop()
+
+    def probe_load(self, prepared):
+        """Navigate to page loaded (ms) in the backend probe, its engine
+        prepared first or cold."""
+        with self.site():
+            return self._probe_load(prepared)
+
+    def _probe_load(self, prepared):
+        probe = self.display.launch([self.args.probe])
+        try:
+            probe.main_window()
+            probe.wait_for_line("^first-paint")
+            if prepared:
+                probe.send("prepare")
+                probe.wait_for_line("^prepared")
+                wait_until_settled(probe.pid)
+            count = len(self.server.reports()) + 1
+            sent = time.monotonic()
+            probe.send("navigate " + ADDRESS)
+            arrived, _ = self.server.wait_for_report(count=count, timeout=60)
+            return (arrived - sent) * 1000
+        finally:
+            probe.stop()
+
+
+def machine():
+    model = "unknown CPU"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        memory = int(f.readline().split()[1]) // 1024
+    return "%s, %d cores, %d MB RAM, %s %s" % (model, os.cpu_count(), memory, platform.system(), platform.release())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", help="the build directory (its programs are the defaults below)")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--torvane")
+    parser.add_argument("--probe")
+    parser.add_argument("--floor")
+    parser.add_argument("--naive")
+    parser.add_argument("--clock")
+    args = parser.parse_args()
+    defaults = {"torvane": "app/torvane", "probe": "tests/backend_probe", "floor": "bench/bench_baseline_window",
+                "naive": "bench/bench_naive_port", "clock": "bench/frame_clock"}
+    for name, path in defaults.items():
+        if not getattr(args, name):
+            setattr(args, name, os.path.join(args.build, path))
+
+    programs = {"floor": [args.floor], "torvane": [args.torvane], "naive": [args.naive, SITE]}
+    frames = {name: [] for name in programs}
+    frame_cpu = {name: [] for name in programs}
+    compact_pss = {name: [] for name in programs}
+    enter = {"torvane": [], "naive": []}
+    page_pss = {"torvane": [], "naive": []}
+    processes = {"torvane": [], "naive": []}
+    probe = {True: [], False: []}
+    bench = Bench(args)
+    try:
+        # One start of each to warm the file caches.
+        for argv in programs.values():
+            bench.compact(argv)
+        for n in range(args.rounds):
+            order = list(programs)[n % 3:] + list(programs)[:n % 3]
+            for name in order:
+                frame, cpu, pss = bench.compact(programs[name])
+                frames[name].append(frame)
+                frame_cpu[name].append(cpu)
+                compact_pss[name].append(pss)
+            for name in ("torvane", "naive") if n % 2 == 0 else ("naive", "torvane"):
+                ms, pss, count = bench.page(programs[name], prepares=name == "torvane")
+                enter[name].append(ms)
+                page_pss[name].append(pss)
+                processes[name].append(count)
+            for prepared in (n % 2 == 0, n % 2 != 0):
+                probe[prepared].append(bench.probe_load(prepared))
+            print("round %d of %d done" % (n + 1, args.rounds), file=sys.stderr)
+    finally:
+        bench.stop()
+
+    for title, figures in (("first frame, ms", frames), ("CPU until the first frame, ms", frame_cpu),
+                           ("compact PSS, MB", compact_pss), ("Enter to loaded, ms", enter),
+                           ("page PSS, MB", page_pss)):
+        for name, values in figures.items():
+            print("%s, %s: %s" % (title, name, " ".join("%.1f" % v for v in values)), file=sys.stderr)
+    print("Navigate to loaded, ms, probe prepared: %s; cold: %s" % (
+        " ".join("%.0f" % v for v in probe[True]), " ".join("%.0f" % v for v in probe[False])), file=sys.stderr)
+    m = statistics.median
+    ratios = {
+        "first frame / floor": m(frames["torvane"]) / m(frames["floor"]),
+        "compact PSS / floor": m(compact_pss["torvane"]) / m(compact_pss["floor"]),
+        "Enter to loaded, prepared / cold": m(enter["torvane"]) / m(probe[False]),
+        "page PSS / naive": m(page_pss["torvane"]) / m(page_pss["naive"]),
+    }
+    print("machine: %s" % machine())
+    print("Xvfb 1920x1080x24 + openbox; medians of %d rounds" % args.rounds)
+    print()
+    print("| figure | floor | torvane | naive port | torvane / floor | torvane / naive |")
+    print("|---|---|---|---|---|---|")
+    print("| first frame | %.0f ms | %.0f ms | %.0f ms | %.2fx | %.2fx |" % (
+        m(frames["floor"]), m(frames["torvane"]), m(frames["naive"]), ratios["first frame / floor"],
+        m(frames["torvane"]) / m(frames["naive"])))
+    print("| CPU until the first frame | %.0f ms | %.0f ms | %.0f ms | %.2fx | %.2fx |" % (
+        m(frame_cpu["floor"]), m(frame_cpu["torvane"]), m(frame_cpu["naive"]),
+        m(frame_cpu["torvane"]) / m(frame_cpu["floor"]), m(frame_cpu["torvane"]) / m(frame_cpu["naive"])))
+    print("| compact PSS | %.1f MB | %.1f MB | %.1f MB | %.2fx | %.2fx |" % (
+        m(compact_pss["floor"]), m(compact_pss["torvane"]), m(compact_pss["naive"]), ratios["compact PSS / floor"],
+        m(compact_pss["torvane"]) / m(compact_pss["naive"])))
+    print("| page PSS | | %.1f MB (%d web process) | %.1f MB (%d web process) | | %.2fx |" % (
+        m(page_pss["torvane"]), m(processes["torvane"]), m(page_pss["naive"]), m(processes["naive"]),
+        ratios["page PSS / naive"]))
+    print()
+    print("| Enter (or Navigate) to page loaded | median |")
+    print("|---|---|")
+    print("| torvane, Enter, engine prepared by the typing | %.0f ms |" % m(enter["torvane"]))
+    print("| backend probe, Navigate, engine prepared | %.0f ms |" % m(probe[True]))
+    print("| backend probe, Navigate, cold engine | %.0f ms |" % m(probe[False]))
+    print("| naive port, Enter (web view made at start-up) | %.0f ms |" % m(enter["naive"]))
+    print()
+    print("| goal | figure | limit | met |")
+    print("|---|---|---|---|")
+    for name, limit in GOALS:
+        print("| %s | %.2fx | <= %.2fx | %s |" % (name, ratios[name], limit, "yes" if ratios[name] <= limit else "NO"))
+
+
+if __name__ == "__main__":
+    main()
