@@ -228,6 +228,7 @@ object FmNoBorderCustom: TFmNoBorderCustom
     BorderColor = 13738062
     BorderColorHover = 16770171
     NumberOnly = False
+    MaxLength = 4096
     ParentFont = False
     ParentShowHint = False
     ShowHint = True
@@ -259,6 +260,7 @@ object FmNoBorderCustom: TFmNoBorderCustom
     BorderColor = 13738062
     BorderColorHover = 16770171
     NumberOnly = False
+    MaxLength = 4096
     ParentFont = False
     ParentShowHint = False
     ShowHint = True

@@ -92,6 +92,10 @@ void Edit::Type(const String& Value) {
   }
 }
 
+void Edit::Paste(const String& Value) {
+  if (!ReadOnly) Insert(Value);
+}
+
 void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
   int Length = static_cast<int>(Text.size());
   backend::TSelection S = GetSelection();

@@ -41,6 +41,9 @@ class Edit : public backend::NativeEdit {
   void PressKey(Word Key, char16_t Char = 0, TShiftState Shift = {});
   // Types each character of Text as a key press.
   void Type(const String& Text);
+  // The user pastes Text (from the clipboard or the context menu): it
+  // replaces the selection, cut to MaxLength as typing is.
+  void Paste(const String& Text);
   void MouseEnter();
   void MouseLeave();
   void MouseDown(int X, int Y, TMouseButton Button = mbLeft);
