@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/gtk_edit.h"
 #include "platform/gtk/gtk_input.h"
@@ -36,6 +37,22 @@ class TGtkTimer final : public backend::NativeTimer {
 };
 
 TGtkWindow& GtkWindowOf(backend::NativeWindow& Window) { return dynamic_cast<TGtkWindow&>(Window); }
+
+// The environment variables the tool set for its own process and the web
+// engine's processes. They are the tool's switches, not the user's: the
+// programs it launches for the user get the environment without them.
+std::vector<const char*>& OwnVariables() {
+  static std::vector<const char*> Names;
+  return Names;
+}
+
+// Sets a variable for the tool's own processes, unless the user set it: the
+// user's own setting wins, and is passed on.
+void SetOwnVariable(const char* Name, const char* Value) {
+  if (g_getenv(Name)) return;
+  g_setenv(Name, Value, TRUE);
+  OwnVariables().push_back(Name);
+}
 
 GdkRectangle MonitorGeometry(GdkMonitor* Monitor) {
   GdkRectangle Geometry{0, 0, 0, 0};
@@ -78,9 +95,14 @@ class TGtkBackend final : public backend::Backend {
   }
 
   bool OpenUri(const String& Uri) override {
+    // The display's launch context also gives the handler the display and a
+    // start-up notification.
+    GAppLaunchContext* Context = G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(gdk_display_get_default()));
+    for (const char* Name : OwnVariables()) g_app_launch_context_unsetenv(Context, Name);
     GError* Error = nullptr;
-    const bool Opened = g_app_info_launch_default_for_uri(ToUtf8(Uri).c_str(), nullptr, &Error);
+    const bool Opened = g_app_info_launch_default_for_uri(ToUtf8(Uri).c_str(), Context, &Error);
     if (Error) g_error_free(Error);
+    g_object_unref(Context);
     return Opened;
   }
 
@@ -129,15 +151,16 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // Placing an undecorated window at screen coordinates needs X11; on a
   // Wayland desktop GTK goes through XWayland.
   gdk_set_allowed_backends("x11");
-  // GTK 3 paints a window that holds GL content through GL, and then paints
-  // a native edit's own small repaints over the web view that covers it; it
-  // also costs a GL start-up (a third of a second in software) before the
-  // first frame and leaves a shader cache on disk. The window and the web view
-  // draw with cairo instead. An explicit GDK_GL setting of the user wins.
-  g_setenv("GDK_GL", "disable", FALSE);
-  // The tool writes no files; the web process would otherwise leave Mesa's
-  // shader cache in the user's cache directory.
-  g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
+  // The tool writes no files; GL in the tool's or the web engine's processes
+  // would otherwise leave Mesa's shader cache in the user's cache directory.
+  gtkbackend::SetOwnVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  // The web view's settings keep media off, but a response of a media type
+  // still has the web process ask the media framework whether it could show
+  // it, and GStreamer answers by scanning its plugins into a registry file in
+  // the user's cache; no setting of the engine reaches that. A registry path
+  // below /dev/null, which is no directory, can be neither read nor made: the
+  // scan stays in memory.
+  gtkbackend::SetOwnVariable("GST_REGISTRY", "/dev/null/gstreamer-registry.bin");
   if (!gtk_init_check(argc, argv)) return nullptr;
   RegisterPngFormat();
   return std::make_unique<gtkbackend::TGtkBackend>();

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_webview.h"
 
 #include "platform/gtk/gtk_input.h"
+#include "platform/gtk/gtk_sandbox.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/inbound/inbound.h"
@@ -17,15 +18,28 @@ TWebEngine::~TWebEngine() {
 }
 
 WebKitWebContext* TWebEngine::Context() {
-  if (!FContext) FContext = webkit_web_context_new_ephemeral();
+  if (FContext) return FContext;
+  FContext = webkit_web_context_new_ephemeral();
+  EnableWebSandbox(FContext);
+  // A download would write a file, and the tool writes none.
+  g_signal_connect(FContext, "download-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* Download) { webkit_download_cancel(Download); }),
+                   nullptr);
   return FContext;
 }
 
 GtkWidget* TWebEngine::NewView() {
-  // Without GL in the window (see CreateGtkBackend) the page is composited
-  // in software; saying so spares WebKit the attempt.
+  // The page is composited in software and handed to the window as an
+  // image: GL content in the window would have GTK 3 paint all of it through
+  // GL, a native edit's small repaints over the web view included.
   WebKitSettings* Settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(Settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The tool shows ranking pages, not media; without media the engine never
+  // starts its media framework, which would write its plugin registry into
+  // the user's cache (the tool writes no files).
+  webkit_settings_set_enable_media(Settings, FALSE);
+  webkit_settings_set_enable_mediasource(Settings, FALSE);
+  webkit_settings_set_enable_webaudio(Settings, FALSE);
   GtkWidget* View =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "settings", Settings, nullptr));
   g_object_unref(Settings);

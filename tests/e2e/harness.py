@@ -518,8 +518,11 @@ class PageServer:
             "fetch('/report?href=' + encodeURIComponent(location.href));"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0", port=0):
+    def __init__(self, background="#2040c0", port=0, pages=None):
+        """pages maps further paths to (content type, body bytes, extra
+        headers as a list of (name, value))."""
         self.background = background
+        self.pages = dict(pages or {})
         self._reports = []
         self._requests = []
         self._cond = threading.Condition()
@@ -541,6 +544,16 @@ class PageServer:
                 elif parsed.path.startswith("/held") and not server._released.wait(DEFAULT_TIMEOUT * 2):
                     self.send_response(503)
                     self.end_headers()
+                    return
+                elif parsed.path in server.pages:
+                    kind, body, headers = server.pages[parsed.path]
+                    self.send_response(200)
+                    self.send_header("Content-Type", kind)
+                    self.send_header("Content-Length", str(len(body)))
+                    for name, value in headers:
+                        self.send_header(name, value)
+                    self.end_headers()
+                    self.wfile.write(body)
                     return
                 elif parsed.path == "/favicon.ico":
                     self.send_response(404)
