@@ -1,8 +1,10 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,14 @@ GdkRectangle MonitorGeometry(GdkMonitor* Monitor) {
 
 class TGtkBackend final : public backend::Backend {
  public:
+  // A request to end (SIGTERM, as at the end of a desktop session) ends the
+  // loop, and the program finishes as after its close button: the web
+  // engine cleans up after itself and nothing is left behind.
+  TGtkBackend() : FTerminate(g_unix_signal_add(SIGTERM, &Terminate, this)) {}
+  ~TGtkBackend() override { g_source_remove(FTerminate); }
+  TGtkBackend(const TGtkBackend&) = delete;
+  TGtkBackend& operator=(const TGtkBackend&) = delete;
+
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override {
     return std::make_unique<TGtkWindow>(Handle);
   }
@@ -139,8 +149,14 @@ class TGtkBackend final : public backend::Backend {
   }
 
  private:
+  static gboolean Terminate(gpointer Self) {
+    static_cast<TGtkBackend*>(Self)->Quit();
+    return G_SOURCE_CONTINUE;
+  }
+
   TWebEngine FWebEngine;
   bool FQuitAsked = false;
+  guint FTerminate;
 };
 
 }  // namespace

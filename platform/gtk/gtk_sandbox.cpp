@@ -1,5 +1,8 @@
 #include "platform/gtk/gtk_sandbox.h"
 
+#include <glib/gstdio.h>
+#include <unistd.h>
+
 #include <string>
 
 namespace gtkbackend {
@@ -49,6 +52,26 @@ void EnableWebSandbox(WebKitWebContext* Context) {
   if (Told) return;
   Told = true;
   g_printerr("Web pages are shown without their sandbox: it cannot start on this machine (%s).\n", Reason.c_str());
+}
+
+void ForgetWebSandboxes() {
+  // WebKit names each sandbox's directory webkit-<its own pid>-<a count>.
+  gchar* Infos = g_build_filename(g_get_user_runtime_dir(), ".flatpak", nullptr);
+  const std::string Prefix = "webkit-" + std::to_string(getpid()) + "-";
+  if (GDir* Dir = g_dir_open(Infos, 0, nullptr)) {
+    while (const gchar* Name = g_dir_read_name(Dir)) {
+      if (!g_str_has_prefix(Name, Prefix.c_str())) continue;
+      gchar* Sandbox = g_build_filename(Infos, Name, nullptr);
+      gchar* Info = g_build_filename(Sandbox, "bwrapinfo.json", nullptr);
+      g_remove(Info);
+      g_rmdir(Sandbox);
+      g_free(Info);
+      g_free(Sandbox);
+    }
+    g_dir_close(Dir);
+  }
+  g_rmdir(Infos);
+  g_free(Infos);
 }
 
 }  // namespace gtkbackend

@@ -13,4 +13,10 @@ namespace gtkbackend {
 // leaves it off: pages still show.
 void EnableWebSandbox(WebKitWebContext* Context);
 
+// Removes what the sandbox launcher left in the user's runtime directory for
+// this process's web processes (a description of each sandbox, for desktop
+// portals, which the web content is given no access to). Called once the web
+// processes are gone: the tool leaves no files behind.
+void ForgetWebSandboxes();
+
 }  // namespace gtkbackend

@@ -14,7 +14,10 @@ TWebEngine::~TWebEngine() {
     gtk_widget_destroy(FSpare);
     g_object_unref(FSpare);
   }
-  if (FContext) g_object_unref(FContext);
+  if (FContext) {
+    g_object_unref(FContext);
+    ForgetWebSandboxes();
+  }
 }
 
 WebKitWebContext* TWebEngine::Context() {

@@ -161,6 +161,31 @@ class HardeningTest(AppCase):
             self.assertTrue(os.path.exists("/proc/%d/root/usr/lib" % pid))
         self.assertEqual(app.stderr, [])
 
+    def test_without_bubblewrap_pages_show_and_the_program_says_so_once(self):
+        # A PATH on which the D-Bus proxy is found and bubblewrap is not.
+        tools = os.path.join(self.display.home, "tools-without-bwrap")
+        os.makedirs(tools, exist_ok=True)
+        proxy = os.path.join(tools, "xdg-dbus-proxy")
+        if not os.path.exists(proxy):
+            os.symlink("/usr/bin/xdg-dbus-proxy", proxy)
+        self.display.mouse_move(1900, 1060)
+        self.app = self.display.launch([self.program], env={"PATH": tools})
+        self.addCleanup(self.app.stop)
+        self.window = self.app.main_window()
+        wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")
+        count = len(self.server.reports()) + 1
+        self.display.type_text("kw")
+        self.display.key("Tab")
+        self.display.type_text("seller")
+        self.display.key("Return")
+        self.server.wait_for_report(count=count, timeout=60)
+        web = [p for p in descendants(self.app.pid) if command_of(p).split(" ", 1)[0].endswith("/WebKitWebProcess")]
+        self.assertTrue(web)
+        self.assertEqual([os.readlink("/proc/%d/ns/mnt" % p) for p in web],
+                         [os.readlink("/proc/%d/ns/mnt" % self.app.pid)] * len(web))
+        self.assertEqual(self.app.stderr, ["Web pages are shown without their sandbox: it cannot start on this "
+                                           "machine (bwrap is not installed)."])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
