@@ -229,6 +229,7 @@ object FmNoBorderCustom: TFmNoBorderCustom
     BorderColor = 13738062
     BorderColorHover = 16770171
     NumberOnly = False
+    MaxLength = 4096
     ParentFont = False
     ParentShowHint = False
     ShowHint = True
@@ -260,6 +261,7 @@ object FmNoBorderCustom: TFmNoBorderCustom
     BorderColor = 13738062
     BorderColorHover = 16770171
     NumberOnly = False
+    MaxLength = 4096
     ParentFont = False
     ParentShowHint = False
     ShowHint = True

@@ -18,17 +18,13 @@ turns within each round.
 - page PSS: the process tree 1.5 s after the page reported, against the naive
   port showing the same page.
 
-The programs' site must be the page server this script starts on 127.0.0.1:38517
-(configure with -DTORVANE_SITE_ADDRESS=http://127.0.0.1:38517). The end-to-end
-tests use that port too: the script takes their lock (/tmp/torvane-e2e.lock)
-for each measurement that needs the site, and leaves it between them.
+Torvane runs as its test copy (torvane_testcopy: the same program, its site
+taken from TORVANE_TEST_SITE_ADDRESS), pointed at the page server this script
+starts on a free port; the naive port is given the same site.
 
     python3 bench/startup.py BUILD_DIR [--rounds N]
 """
 import argparse
-import contextlib
-import errno
-import fcntl
 import os
 import platform
 import statistics
@@ -38,14 +34,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
 
-LOCK = "/tmp/torvane-e2e.lock"
-SITE_PORT = 38517
-SITE = "http://127.0.0.1:%d" % SITE_PORT
+# The variable the test copy takes its site from.
+SITE_VARIABLE = "TORVANE_TEST_SITE_ADDRESS"
+
 PROBE = (769 + 5, 450 + 3)  # inside the title strip of the centred 381 x 179 window
 BAR = "00a6da"
 SETTLE = 1.5                # seconds from the first frame (or the page) to the PSS reading
 KEYWORD, SELLER = "shoes", "abc"
-ADDRESS = "%s/#username=%s&keyword=%s" % (SITE, SELLER, KEYWORD)
 
 GOALS = [  # (figure, limit)
     ("first frame / floor", 1.15),
@@ -139,44 +134,24 @@ def wait_until_settled(root, web_process=True):
     harness.wait_until(quiet, timeout=30, interval=0, message="the engine did not settle")
 
 
-def page_server():
-    """The page server on the site's port, or None while the port is taken."""
-    try:
-        return harness.PageServer(port=SITE_PORT)
-    except OSError as e:
-        if e.errno != errno.EADDRINUSE:
-            raise
-        return None
-
-
 class Bench:
     def __init__(self, args):
         self.args = args
         self.display = harness.Display()
-        self.server = None
+        self.server = harness.PageServer()
+        self.site = self.server.origin
+        self.address = "%s/#username=%s&keyword=%s" % (self.site, SELLER, KEYWORD)
 
     def stop(self):
+        self.server.stop()
         self.display.stop()
-
-    @contextlib.contextmanager
-    def site(self):
-        """The page server on the site's port, for one measurement, under the
-        end-to-end tests' lock."""
-        with open(LOCK, "a") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            self.server = harness.wait_until(page_server, timeout=60, interval=0.5,
-                                             message="port %d stayed taken" % SITE_PORT)
-            try:
-                yield self.server
-            finally:
-                self.server.stop()
-                self.server = None
 
     def start(self, argv):
         """Starts a program under the frame clock; returns (clock, pid, first
         frame ms, CPU ms the program had by then)."""
         self.display.mouse_move(1900, 1060)
-        clock = self.display.launch([self.args.clock, str(PROBE[0]), str(PROBE[1]), BAR] + argv)
+        clock = self.display.launch([self.args.clock, str(PROBE[0]), str(PROBE[1]), BAR] + argv,
+                                    {SITE_VARIABLE: self.site})
         match = clock.wait_for_line(r"^(\d+) ([\d.]+)$", timeout=60)
         pid = int(match.group(1))
         return clock, pid, float(match.group(2)), cpu_ms(pid)
@@ -195,10 +170,6 @@ class Bench:
         """Enter to page loaded (ms) and the page-state PSS (MB) of a program
         showing the query's page. With prepares, the typing prepares the
         engine, and Enter waits until it has."""
-        with self.site():
-            return self._page(argv, prepares)
-
-    def _page(self, argv, prepares):
         clock, pid, _, _ = self.start(argv)
         try:
             count = len(self.server.reports()) + 1
@@ -209,8 +180,8 @@ class Bench:
             pressed = time.monotonic()
             self.display.xdotool("key", "Return")
             arrived, href = self.server.wait_for_report(count=count, timeout=60)
-            if href != harness.serialized_href(ADDRESS):
-                raise AssertionError("the page reported %r, not %r" % (href, ADDRESS))
+            if href != harness.serialized_href(self.address):
+                raise AssertionError("the page reported %r, not %r" % (href, self.address))
             time.sleep(SETTLE)
             return (arrived - pressed) * 1000, pss_mb(pid), len(web_processes(pid))
         finally:
@@ -219,10 +190,6 @@ class Bench:
     def probe_load(self, prepared):
         """Navigate to page loaded (ms) in the backend probe, its engine
         prepared first or cold."""
-        with self.site():
-            return self._probe_load(prepared)
-
-    def _probe_load(self, prepared):
         probe = self.display.launch([self.args.probe])
         try:
             probe.main_window()
@@ -233,7 +200,7 @@ class Bench:
                 wait_until_settled(probe.pid)
             count = len(self.server.reports()) + 1
             sent = time.monotonic()
-            probe.send("navigate " + ADDRESS)
+            probe.send("navigate " + self.address)
             arrived, _ = self.server.wait_for_report(count=count, timeout=60)
             return (arrived - sent) * 1000
         finally:
@@ -262,13 +229,14 @@ def main():
     parser.add_argument("--naive")
     parser.add_argument("--clock")
     args = parser.parse_args()
-    defaults = {"torvane": "app/torvane", "probe": "tests/backend_probe", "floor": "bench/bench_baseline_window",
+    defaults = {"torvane": "app/torvane_testcopy", "probe": "tests/backend_probe", "floor": "bench/bench_baseline_window",
                 "naive": "bench/bench_naive_port", "clock": "bench/frame_clock"}
     for name, path in defaults.items():
         if not getattr(args, name):
             setattr(args, name, os.path.join(args.build, path))
 
-    programs = {"floor": [args.floor], "torvane": [args.torvane], "naive": [args.naive, SITE]}
+    bench = Bench(args)
+    programs = {"floor": [args.floor], "torvane": [args.torvane], "naive": [args.naive, bench.site]}
     frames = {name: [] for name in programs}
     frame_cpu = {name: [] for name in programs}
     compact_pss = {name: [] for name in programs}
@@ -276,7 +244,6 @@ def main():
     page_pss = {"torvane": [], "naive": []}
     processes = {"torvane": [], "naive": []}
     probe = {True: [], False: []}
-    bench = Bench(args)
     try:
         # One start of each to warm the file caches.
         for argv in programs.values():

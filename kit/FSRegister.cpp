@@ -51,7 +51,8 @@ void RegisterImageButton(TClassRegistry& R) {
                 IntegerProperty<TFsImageButton>(
                     u"Space", [](TFsImageButton* B) { return B->Space(); },
                     [](TFsImageButton* B, long long V) { B->SetSpace(static_cast<int>(V)); })
-                    .WithDefault(4),
+                    .WithDefault(4)
+                    .InRange(0, MaxCoordinate),
                 Boolean<TFsImageButton>(u"ShowCaption", &TFsImageButton::ShowCaption,
                                         &TFsImageButton::SetShowCaption)
                     .WithDefault(true)})

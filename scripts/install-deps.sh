@@ -8,10 +8,15 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libpng-dev libcairo2-dev libpango1.0-dev libxdamage-dev
   libgtest-dev googletest
   fonts-arphic-uming fonts-noto-cjk fonts-dejavu-core
+  # The web content's sandbox: WebKit runs each web process under bubblewrap,
+  # its D-Bus traffic through the proxy.
+  bubblewrap xdg-dbus-proxy
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl xclip
              dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin)
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -3,7 +3,8 @@
 # runs every test: the unit suite and the end-to-end tests (which start their
 # own Xvfb, window manager and page server on a free port), then the unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build/sanitize. It leaves build/release, which scripts/run.sh uses, alone.
+# build/sanitize, and last each fuzz target for a bounded time in build/fuzz.
+# It leaves build/release, which scripts/run.sh uses, alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,8 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVANE_SANITIZ
 cmake --build build/sanitize -j "$jobs" --target unit_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure --no-tests=error -L unit -j "$jobs"
+
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTORVANE_FUZZ=ON -DTORVANE_GTK=OFF -DTORVANE_TESTS=OFF
+cmake --build build/fuzz -j "$jobs" --target fuzz_definitions fuzz_png fuzz_bitmap
+ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz

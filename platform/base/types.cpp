@@ -17,5 +17,6 @@ TRect UnionRect(const TRect& A, const TRect& B) {
 }
 
 TRect OffsetRect(const TRect& R, int DX, int DY) {
-  return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+  auto Add = [](int A, int B) { return SaturatedInt(static_cast<long long>(A) + B); };
+  return TRect{Add(R.Left, DX), Add(R.Top, DY), Add(R.Right, DX), Add(R.Bottom, DY)};
 }

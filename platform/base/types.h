@@ -1,6 +1,7 @@
 // Plain value types shared by every layer: points, rectangles, sizes, sets.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
@@ -20,14 +21,21 @@ struct TSize {
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
+// Value limited to the range of int. Coordinate sums and differences go
+// through it, so rectangle arithmetic saturates instead of overflowing,
+// whatever a caller stored.
+constexpr int SaturatedInt(long long Value) {
+  return Value < INT_MIN ? INT_MIN : Value > INT_MAX ? INT_MAX : static_cast<int>(Value);
+}
+
 // Right and bottom are exclusive.
 struct TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  int Width() const { return SaturatedInt(static_cast<long long>(Right) - Left); }
+  int Height() const { return SaturatedInt(static_cast<long long>(Bottom) - Top); }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -36,7 +44,8 @@ struct TRect {
 inline TPoint Point(int X, int Y) { return TPoint{X, Y}; }
 inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
 inline TRect Bounds(int Left, int Top, int Width, int Height) {
-  return TRect{Left, Top, Left + Width, Top + Height};
+  return TRect{Left, Top, SaturatedInt(static_cast<long long>(Left) + Width),
+               SaturatedInt(static_cast<long long>(Top) + Height)};
 }
 TRect IntersectRect(const TRect& A, const TRect& B);
 TRect UnionRect(const TRect& A, const TRect& B);

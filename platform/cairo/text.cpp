@@ -75,7 +75,7 @@ PangoFontDescription* Describe(const std::string& Family, const TFontData& Font,
 
 // A positive height asks for a cell height (ascent plus descent); the face's
 // own proportions turn it into the em height pango wants.
-int EmFromCellHeight(const std::string& Family, const TFontData& Font) {
+int EmFromCellHeight(const std::string& Family, const TFontData& Font, int CellHeight) {
   static std::map<std::string, double> Ratios;
   const std::string Key = Family + (Font.Style.Contains(fsBold) ? "/b" : "/n") +
                           (Font.Style.Contains(fsItalic) ? "i" : "n");
@@ -91,12 +91,13 @@ int EmFromCellHeight(const std::string& Family, const TFontData& Font) {
     pango_font_description_free(Desc);
     It = Ratios.emplace(Key, Cell > 0 ? Reference / Cell : 1.0).first;
   }
-  return std::max(1, static_cast<int>(std::lround(Font.Height * It->second)));
+  return std::max(1, static_cast<int>(std::lround(CellHeight * It->second)));
 }
 
 int EmPixels(const std::string& Family, const TFontData& Font) {
-  if (Font.Height < 0) return -Font.Height;
-  if (Font.Height > 0) return EmFromCellHeight(Family, Font);
+  const int Height = std::clamp(Font.Height, -MaxFontHeight, MaxFontHeight);
+  if (Height < 0) return -Height;
+  if (Height > 0) return EmFromCellHeight(Family, Font, Height);
   return -TFontData{}.Height;
 }
 

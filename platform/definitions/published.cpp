@@ -114,15 +114,19 @@ bool NotParentShowHint(TObject* O) { return !PublishedAs<TControl>(O)->ParentSho
 std::vector<TPropInfo> MakeStandardProperties() {
   std::vector<TPropInfo> L;
   L.push_back(IntegerProperty<TControl>(
-      u"Left", [](TControl* C) { return C->Left(); }, [](TControl* C, long long V) { C->SetLeft(AsInt(V)); }));
+      u"Left", [](TControl* C) { return C->Left(); }, [](TControl* C, long long V) { C->SetLeft(AsInt(V)); })
+      .InRange(-MaxCoordinate, MaxCoordinate));
   L.push_back(IntegerProperty<TControl>(
-      u"Top", [](TControl* C) { return C->Top(); }, [](TControl* C, long long V) { C->SetTop(AsInt(V)); }));
+      u"Top", [](TControl* C) { return C->Top(); }, [](TControl* C, long long V) { C->SetTop(AsInt(V)); })
+      .InRange(-MaxCoordinate, MaxCoordinate));
   L.push_back(IntegerProperty<TControl>(
       u"Width", [](TControl* C) { return C->Width(); },
-      [](TControl* C, long long V) { C->SetWidth(AsInt(V)); }));
+      [](TControl* C, long long V) { C->SetWidth(AsInt(V)); })
+      .InRange(0, MaxCoordinate));
   L.push_back(IntegerProperty<TControl>(
       u"Height", [](TControl* C) { return C->Height(); },
-      [](TControl* C, long long V) { C->SetHeight(AsInt(V)); }));
+      [](TControl* C, long long V) { C->SetHeight(AsInt(V)); })
+      .InRange(0, MaxCoordinate));
   L.push_back(EnumProperty<TControl>(
                   u"Align", AlignNames, [](TControl* C) { return C->Align(); },
                   [](TControl* C, long long V) { C->SetAlign(static_cast<TAlign>(V)); })
@@ -244,7 +248,8 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
                 ColorProperty<TFont>(u"Color", &TFont::Color, &TFont::SetColor),
                 IntegerProperty<TFont>(
                     u"Height", [](TFont* F) { return F->Height(); },
-                    [](TFont* F, long long V) { F->SetHeight(AsInt(V)); }),
+                    [](TFont* F, long long V) { F->SetHeight(AsInt(V)); })
+                    .InRange(-MaxFontHeight, MaxFontHeight),
                 StringProperty<TFont>(
                     u"Name", [](TFont* F) { return F->Name(); }, [](TFont* F, const String& V) { F->SetName(V); })
                     .Always(),
@@ -266,13 +271,15 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
                     .WithDefault(psSolid),
                 IntegerProperty<TPen>(
                     u"Width", [](TPen* P) { return P->Width(); }, [](TPen* P, long long V) { P->SetWidth(AsInt(V)); })
-                    .WithDefault(1)});
+                    .WithDefault(1)
+                    .InRange(0, MaxCoordinate)});
 
   auto Margin = [](String Name, int (TMargins::*Get)() const, void (TMargins::*Set)(int)) {
     return IntegerProperty<TMargins>(
                std::move(Name), [Get](TMargins* M) { return (M->*Get)(); },
                [Set](TMargins* M, long long V) { (M->*Set)(AsInt(V)); })
-        .WithDefault(3);
+        .WithDefault(3)
+        .InRange(0, MaxCoordinate);
   };
   R.Register<TMargins>(u"TMargins", u"TPersistent")
       .Publish({Margin(u"Left", &TMargins::Left, &TMargins::SetLeft), Margin(u"Top", &TMargins::Top, &TMargins::SetTop),
@@ -305,10 +312,12 @@ void RegisterControls(TClassRegistry& R) {
                 StandardProperty(u"Caption"),
                 IntegerProperty<TCustomForm>(
                     u"ClientHeight", [](TCustomForm* F) { return F->ClientHeight(); },
-                    [](TCustomForm* F, long long V) { F->SetClientHeight(AsInt(V)); }),
+                    [](TCustomForm* F, long long V) { F->SetClientHeight(AsInt(V)); })
+                    .InRange(0, MaxCoordinate),
                 IntegerProperty<TCustomForm>(
                     u"ClientWidth", [](TCustomForm* F) { return F->ClientWidth(); },
-                    [](TCustomForm* F, long long V) { F->SetClientWidth(AsInt(V)); }),
+                    [](TCustomForm* F, long long V) { F->SetClientWidth(AsInt(V)); })
+                    .InRange(0, MaxCoordinate),
                 StandardProperty(u"Color").WithDefault(clBtnFace),
                 ColorProperty<TCustomForm>(u"TransparentColorValue", &TCustomForm::TransparentColorValue,
                                            &TCustomForm::SetTransparentColorValue)

@@ -14,6 +14,13 @@
 // platform's own classes are in it from the first call.
 TClassRegistry& PublishedClasses();
 
+// The largest position or size a definition may give: native window systems
+// keep coordinates in 16 bits (X11 does), so nothing beyond can be shown, and
+// nothing within overflows when layout adds positions and sizes up.
+// Positions lie within -MaxCoordinate to MaxCoordinate, sizes within 0 to
+// MaxCoordinate; a font's height within -MaxFontHeight to MaxFontHeight.
+constexpr long long MaxCoordinate = 32767;
+
 // A property of TControl, TWinControl or TCustomEdit as the platform defines
 // it (accessors, kind, default), for a class to publish: Align, AlignWithMargins,
 // Anchors, AutoSize, Caption, Color, Cursor, Enabled, Font, Height, Hint, Left,

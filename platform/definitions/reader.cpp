@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -37,6 +38,7 @@ class TReader {
   void Read(const TObjectNode& Node) {
     const bool WasLoading = FRoot->ComponentState().Contains(csLoading);
     FRoot->BeginLoading();
+    for (int I = 0; I < FRoot->ComponentCount(); ++I) Remember(FRoot->Components(I));
     try {
       if (!Node.Name.empty()) FRoot->SetName(Node.Name);
       ReadProperties(FRoot, FRootClass, Node);
@@ -72,6 +74,7 @@ class TReader {
     FCreated.push_back(Component);
     Component->BeginLoading();
     Component->SetName(Node.Name);
+    Remember(Component);
     if (!Node.Name.empty()) {
       if (const TPublishedField* Field = FRootClass.FindField(Node.Name)) {
         if (!Field->Assign(FRoot, Component))
@@ -200,10 +203,25 @@ class TReader {
     Info.SetOrd(Target, N);
   }
 
+  // Names are compared as SameName does, ASCII letters in either case.
+  static String NameKey(std::u16string_view Name) {
+    String Key(Name);
+    for (char16_t& C : Key)
+      if (C >= u'A' && C <= u'Z') C = static_cast<char16_t>(C + 32);
+    return Key;
+  }
+
+  // The root's components by name, kept as they are created, so that a
+  // definition of many components is read in time that grows with their
+  // number, not with its square. The first of a name wins, as a search from
+  // the front would find it.
+  void Remember(TComponent* Component) {
+    if (!Component->Name().empty()) FNames.emplace(NameKey(Component->Name()), Component);
+  }
+
   TComponent* FindOwned(std::u16string_view Name) const {
-    for (int I = 0; I < FRoot->ComponentCount(); ++I)
-      if (SameName(FRoot->Components(I)->Name(), Name)) return FRoot->Components(I);
-    return nullptr;
+    const auto It = FNames.find(NameKey(Name));
+    return It == FNames.end() ? nullptr : It->second;
   }
 
   // Every reference is checked before any is set, so a failure leaves none
@@ -258,6 +276,7 @@ class TReader {
   std::vector<TComponent*> FCreated;
   std::vector<const TPublishedField*> FAssigned;
   std::vector<TFixup> FFixups;
+  std::unordered_map<String, TComponent*> FNames;
 };
 
 }  // namespace

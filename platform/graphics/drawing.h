@@ -24,6 +24,10 @@ using TFontCharset = std::uint8_t;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset GB2312_CHARSET = 134;
 
+// The largest character or cell height, in pixels, that text is measured
+// and drawn at; a font asking for more gets this.
+constexpr int MaxFontHeight = 4096;
+
 // The attributes of a font, as plain data. Height below zero is a character
 // height in pixels; above zero a cell height.
 struct TFontData {

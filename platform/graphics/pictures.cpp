@@ -59,8 +59,7 @@ TPixelBuffer DecodeBmp(std::span<const std::uint8_t> Data) {
         u"Bitmap image is not valid: only uncompressed 24- and 32-bit bitmaps are supported");
   const bool TopDown = RawHeight < 0;
   const std::int64_t Height = TopDown ? -static_cast<std::int64_t>(RawHeight) : RawHeight;
-  if (Width <= 0 || Height <= 0 || Width > MaxPictureSide || Height > MaxPictureSide)
-    throw EInvalidGraphic(u"Bitmap image is not valid: bad dimensions");
+  CheckPictureSize(u"Bitmap", Width, Height);
   const size_t BytesPerPixel = BitCount / 8;
   const size_t Stride = (static_cast<size_t>(Width) * BytesPerPixel + 3) / 4 * 4;
   const size_t Needed =
@@ -96,6 +95,15 @@ void PutLE(std::vector<std::uint8_t>& B, size_t At, std::uint32_t Value, int Siz
 }
 
 }  // namespace
+
+void CheckPictureSize(const String& Format, long long Width, long long Height) {
+  if (Width <= 0 || Height <= 0 || Width > MaxPictureSide || Height > MaxPictureSide)
+    throw EInvalidGraphic(Format + u" image is not valid: bad dimensions (" + IntToStr(Width) + u" x " +
+                          IntToStr(Height) + u")");
+  if (Width * Height > MaxPicturePixels)
+    throw EInvalidGraphic(Format + u" image is not valid: " + IntToStr(Width) + u" x " + IntToStr(Height) +
+                          u" pixels is more than a picture may have (" + IntToStr(MaxPicturePixels) + u")");
+}
 
 // TGraphic
 
@@ -149,6 +157,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
   if (AWidth == FImage.Width && AHeight == FImage.Height) return;
+  if (AWidth > 0 && AHeight > 0) CheckPictureSize(u"Bitmap", AWidth, AHeight);
   TPixelBuffer Resized;
   Resized.Width = AWidth;
   Resized.Height = AHeight;

@@ -26,6 +26,15 @@ class EInvalidGraphic : public Exception {
 // The longest side of a picture any format decodes: the drawing layer draws
 // nothing larger, so nothing larger is worth decoding.
 constexpr int MaxPictureSide = 32767;
+// The most pixels a picture may have, 64 Mi (256 MiB decoded): far beyond any
+// picture a window shows, and small enough that a few bytes of header cannot
+// make a decoder take gigabytes before it finds the data missing.
+constexpr long long MaxPicturePixels = 64LL << 20;
+
+// Raises EInvalidGraphic, naming Format, unless a picture of Width x Height
+// may be made: both sides 1 to MaxPictureSide and the area within
+// MaxPicturePixels. Every decoder asks before it allocates.
+void CheckPictureSize(const String& Format, long long Width, long long Height);
 
 // An image that a canvas can draw, at its natural size or scaled.
 class TGraphic : public TPersistent {
@@ -97,6 +106,7 @@ class TBitmap : public TGraphic {
   void Assign(TPersistent* Source) override;
 
   // Resizes, keeping the pixels both sizes share; new pixels are opaque black.
+  // A size CheckPictureSize refuses raises EInvalidGraphic.
   void SetSize(int AWidth, int AHeight);
 
   TColor TransparentColor() const;

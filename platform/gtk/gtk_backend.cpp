@@ -1,9 +1,13 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <csignal>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/gtk_edit.h"
 #include "platform/gtk/gtk_input.h"
@@ -37,6 +41,35 @@ class TGtkTimer final : public backend::NativeTimer {
 
 TGtkWindow& GtkWindowOf(backend::NativeWindow& Window) { return dynamic_cast<TGtkWindow&>(Window); }
 
+// The environment variables the tool set for its own process and the web
+// engine's processes. They are the tool's switches, not the user's: the
+// programs it launches for the user get the environment without them.
+std::vector<const char*>& OwnVariables() {
+  static std::vector<const char*> Names;
+  return Names;
+}
+
+// Sets a variable for the tool's own processes, unless the user set it: the
+// user's own setting wins, and is passed on.
+void SetOwnVariable(const char* Name, const char* Value) {
+  if (g_getenv(Name)) return;
+  g_setenv(Name, Value, TRUE);
+  OwnVariables().push_back(Name);
+}
+
+// GDK's GL is off (see CreateGtkBackend), and the web view composites in
+// software by setting; WebKit still tries GL once for the window and warns
+// that it could not. That one expected warning is dropped; every other
+// message goes out as GLib would write it.
+GLogWriterOutput WriteLog(GLogLevelFlags Level, const GLogField* Fields, gsize Count, gpointer Data) {
+  constexpr std::string_view Expected = "Disabled hardware acceleration because GTK failed to initialize GL";
+  for (gsize I = 0; I < Count; ++I) {
+    if (std::string_view(Fields[I].key) != "MESSAGE" || Fields[I].length >= 0) continue;
+    if (std::string_view(static_cast<const char*>(Fields[I].value)).starts_with(Expected)) return G_LOG_WRITER_HANDLED;
+  }
+  return g_log_writer_default(Level, Fields, Count, Data);
+}
+
 GdkRectangle MonitorGeometry(GdkMonitor* Monitor) {
   GdkRectangle Geometry{0, 0, 0, 0};
   if (Monitor) gdk_monitor_get_geometry(Monitor, &Geometry);
@@ -45,6 +78,14 @@ GdkRectangle MonitorGeometry(GdkMonitor* Monitor) {
 
 class TGtkBackend final : public backend::Backend {
  public:
+  // A request to end (SIGTERM, as at the end of a desktop session) ends the
+  // loop, and the program finishes as after its close button: the web
+  // engine cleans up after itself and nothing is left behind.
+  TGtkBackend() : FTerminate(g_unix_signal_add(SIGTERM, &Terminate, this)) {}
+  ~TGtkBackend() override { g_source_remove(FTerminate); }
+  TGtkBackend(const TGtkBackend&) = delete;
+  TGtkBackend& operator=(const TGtkBackend&) = delete;
+
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override {
     return std::make_unique<TGtkWindow>(Handle);
   }
@@ -78,9 +119,14 @@ class TGtkBackend final : public backend::Backend {
   }
 
   bool OpenUri(const String& Uri) override {
+    // The display's launch context also gives the handler the display and a
+    // start-up notification.
+    GAppLaunchContext* Context = G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(gdk_display_get_default()));
+    for (const char* Name : OwnVariables()) g_app_launch_context_unsetenv(Context, Name);
     GError* Error = nullptr;
-    const bool Opened = g_app_info_launch_default_for_uri(ToUtf8(Uri).c_str(), nullptr, &Error);
+    const bool Opened = g_app_info_launch_default_for_uri(ToUtf8(Uri).c_str(), Context, &Error);
     if (Error) g_error_free(Error);
+    g_object_unref(Context);
     return Opened;
   }
 
@@ -117,8 +163,14 @@ class TGtkBackend final : public backend::Backend {
   }
 
  private:
+  static gboolean Terminate(gpointer Self) {
+    static_cast<TGtkBackend*>(Self)->Quit();
+    return G_SOURCE_CONTINUE;
+  }
+
   TWebEngineLoader FWebEngine{TWebEngineLoader::ProgramModuleFile()};
   bool FQuitAsked = false;
+  guint FTerminate;
 };
 
 }  // namespace
@@ -129,15 +181,25 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // Placing an undecorated window at screen coordinates needs X11; on a
   // Wayland desktop GTK goes through XWayland.
   gdk_set_allowed_backends("x11");
-  // GTK 3 paints a window that holds GL content through GL, and then paints
-  // a native edit's own small repaints over the web view that covers it; it
-  // also costs a GL start-up (a third of a second in software) before the
-  // first frame and leaves a shader cache on disk. The window and the web view
-  // draw with cairo instead. An explicit GDK_GL setting of the user wins.
-  g_setenv("GDK_GL", "disable", FALSE);
-  // The tool writes no files; the web process would otherwise leave Mesa's
-  // shader cache in the user's cache directory.
-  g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
+  // GTK 3 sets up GL when it opens the display, before the first frame (a
+  // third of a second in software), though the window and the web view draw
+  // with cairo; GL content in the window would also have GTK paint all of it
+  // through GL, a native edit's small repaints over the web view included.
+  gtkbackend::SetOwnVariable("GDK_GL", "disable");
+  // GLib takes one writer per process, and a process may make its backend
+  // more than once.
+  static const bool LogWriterSet = (g_log_set_writer_func(gtkbackend::WriteLog, nullptr, nullptr), true);
+  (void)LogWriterSet;
+  // The tool writes no files; GL in the tool's or the web engine's processes
+  // would otherwise leave Mesa's shader cache in the user's cache directory.
+  gtkbackend::SetOwnVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  // The web view's settings keep media off, but a response of a media type
+  // still has the web process ask the media framework whether it could show
+  // it, and GStreamer answers by scanning its plugins into a registry file in
+  // the user's cache; no setting of the engine reaches that. A registry path
+  // below /dev/null, which is no directory, can be neither read nor made: the
+  // scan stays in memory.
+  gtkbackend::SetOwnVariable("GST_REGISTRY", "/dev/null/gstreamer-registry.bin");
   if (!gtk_init_check(argc, argv)) return nullptr;
   RegisterPngFormat();
   return std::make_unique<gtkbackend::TGtkBackend>();

@@ -19,6 +19,30 @@ bool IsAllDigits(const gchar* Text, gint Length) {
   return std::all_of(Text, Text + Bytes, [](char C) { return C >= '0' && C <= '9'; });
 }
 
+// Whether Text (UTF-8) holds a character of a right-to-left script or a
+// right-to-left mark, where moving the caret left and right differs from
+// moving it back and forth through the text.
+bool HasRightToLeft(const gchar* Text) {
+  for (const gchar* P = Text; *P; P = g_utf8_next_char(P)) {
+    const gunichar C = g_utf8_get_char(P);
+    if ((C >= 0x0590 && C <= 0x08FF) || (C >= 0xFB1D && C <= 0xFDFF) || (C >= 0xFE70 && C <= 0xFEFF) ||
+        (C >= 0x10800 && C <= 0x10FFF) || (C >= 0x1E800 && C <= 0x1EFFF) || C == 0x200F || C == 0x202B ||
+        C == 0x202E || C == 0x2067)
+      return true;
+  }
+  return false;
+}
+
+// Arrow keys move the caret visually, which pango works out by placing every
+// caret position of the line again on each key: a key in a full field took
+// most of a second. In text that runs left to right throughout, visual and
+// logical order agree, and the logical move costs one pass.
+void OnMoveCursor(GtkEntry* Entry, GtkMovementStep Step, gint Count, gboolean Extend, gpointer) {
+  if (Step != GTK_MOVEMENT_VISUAL_POSITIONS || HasRightToLeft(gtk_entry_get_text(Entry))) return;
+  g_signal_stop_emission_by_name(Entry, "move-cursor");
+  g_signal_emit_by_name(Entry, "move-cursor", GTK_MOVEMENT_LOGICAL_POSITIONS, Count, Extend);
+}
+
 }  // namespace
 
 TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
@@ -52,6 +76,7 @@ TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
   FPlace.Connect(FEntry, "changed", G_CALLBACK(OnChanged), this);
   FPlace.Connect(FEntry, "insert-text", G_CALLBACK(OnInsertText), this);
   FPlace.Connect(FEntry, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+  FPlace.Connect(FEntry, "move-cursor", G_CALLBACK(OnMoveCursor), nullptr);
 }
 
 TGtkEdit::~TGtkEdit() {

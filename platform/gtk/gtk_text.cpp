@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -91,7 +92,8 @@ std::string CssFontFamilies(const TFontData& Font) {
 std::string CssFont(const TFontData& Font) {
   // A negative height is the character height in pixels; a positive one the
   // cell height, of which the character takes about seven eighths.
-  const int Pixels = Font.Height < 0 ? -Font.Height : (Font.Height * 7 + 4) / 8;
+  const int Height = std::clamp(Font.Height, -MaxFontHeight, MaxFontHeight);
+  const int Pixels = Height < 0 ? -Height : (Height * 7 + 4) / 8;
   std::string Css = "font-family: " + CssFontFamilies(Font) + ";";
   Css += " font-size: " + std::to_string(Pixels > 0 ? Pixels : 12) + "px;";
   Css += Font.Style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";

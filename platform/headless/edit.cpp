@@ -160,7 +160,12 @@ void Edit::Insert(const String& Value) {
   if (MaxLength > 0) {
     int Room = MaxLength - (static_cast<int>(Text.size()) - S.Length);
     if (Room <= 0) return;
-    if (static_cast<int>(Accepted.size()) > Room) Accepted.resize(Room);
+    if (static_cast<int>(Accepted.size()) > Room) {
+      // A cut between the two halves of a surrogate pair would keep half a
+      // character.
+      if (Accepted[Room - 1] >= 0xD800 && Accepted[Room - 1] <= 0xDBFF) --Room;
+      Accepted.resize(Room);
+    }
   }
   Replace(S.Start, S.Length, Accepted);
 }

@@ -44,7 +44,8 @@ class Edit : public backend::NativeEdit {
   // Types each character of Text as a key press.
   void Type(const String& Text);
   // The user puts Text in at the caret by another way than typing: the edit's
-  // context menu, a middle click, a drop.
+  // context menu, a middle click, a drop. It replaces the selection, cut to
+  // MaxLength as typing is.
   void Paste(const String& Text);
   // An input method composes: Compose shows Preedit (the first one starts
   // the composition, which the handlers hear as a key the input method took),

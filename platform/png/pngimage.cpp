@@ -26,6 +26,48 @@ struct TImageGuard {
   ~TImageGuard() { png_image_free(&Image); }
 };
 
+std::uint32_t ReadU32(std::span<const std::uint8_t> Data, size_t At) {
+  return (static_cast<std::uint32_t>(Data[At]) << 24) | (static_cast<std::uint32_t>(Data[At + 1]) << 16) |
+         (static_cast<std::uint32_t>(Data[At + 2]) << 8) | Data[At + 3];
+}
+
+// The bytes of compressed image data (IDAT chunks) the file holds, counting a
+// chunk cut short by the end of the data as far as it goes.
+std::uint64_t CompressedImageBytes(std::span<const std::uint8_t> Data) {
+  std::uint64_t Total = 0;
+  size_t At = sizeof Signature;
+  while (Data.size() - At >= 8) {
+    const std::uint32_t Length = ReadU32(Data, At);
+    const bool Idat = std::equal(Data.begin() + At + 4, Data.begin() + At + 8, "IDAT");
+    const bool Iend = std::equal(Data.begin() + At + 4, Data.begin() + At + 8, "IEND");
+    At += 8;
+    const size_t Present = std::min<size_t>(Length, Data.size() - At);
+    if (Idat) Total += Present;
+    if (Iend || Present < Length || Data.size() - At - Present < 4) break;
+    At += Present + 4;
+  }
+  return Total;
+}
+
+// Deflate makes at most 1032 bytes of one byte (a 258-byte match in two
+// one-bit codes), so compressed data too short to hold every row is refused
+// before the image's memory is taken, however large its header says it is. The first 24 bytes (signature, IHDR) are known to be there:
+// libpng has read them.
+bool ImageDataCanFill(std::span<const std::uint8_t> Data, const png_image& Image) {
+  static constexpr std::uint64_t MaxDeflateRatio = 1032;
+  const std::uint64_t BitDepth = Data[24];
+  std::uint64_t Channels = 1;
+  switch (Data[25]) {
+    case 2: Channels = 3; break;
+    case 4: Channels = 2; break;
+    case 6: Channels = 4; break;
+    default: break;
+  }
+  // Without filter bytes and row padding: less than the rows really take.
+  const std::uint64_t RawBits = std::uint64_t{Image.width} * Image.height * BitDepth * Channels;
+  return CompressedImageBytes(Data) * MaxDeflateRatio + MaxDeflateRatio >= RawBits / 8;
+}
+
 [[noreturn]] void Fail(const png_image& Image, const char* Fallback) {
   const char* Reason = Image.message[0] ? Image.message : Fallback;
   throw EInvalidGraphic(u"PNG image is not valid: " + FromUtf8(Reason));
@@ -40,9 +82,10 @@ TPixelBuffer DecodePng(std::span<const std::uint8_t> Data, bool& HasAlpha) {
   TImageGuard Guard{Image};
   if (!png_image_begin_read_from_memory(&Image, Data.data(), Data.size()))
     Fail(Image, "unreadable header");
-  if (Image.width == 0 || Image.height == 0 || Image.width > static_cast<png_uint_32>(MaxPictureSide) ||
-      Image.height > static_cast<png_uint_32>(MaxPictureSide))
-    throw EInvalidGraphic(u"PNG image is not valid: bad dimensions");
+  CheckPictureSize(u"PNG", Image.width, Image.height);
+  if (!ImageDataCanFill(Data, Image))
+    throw EInvalidGraphic(u"PNG image is not valid: too little image data for " + IntToStr(Image.width) + u" x " +
+                          IntToStr(Image.height) + u" pixels");
   HasAlpha = (Image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   // 16-bit samples without gamma information are taken as sRGB, as viewers
   // show them, not as linear light.

@@ -392,10 +392,11 @@ class PageActionsTest(AppCase):
             self.assertEqual(requested, [], "the view loaded what it handed over")
 
         def no_new_files():
-            # The engine's media framework keeps a registry in the cache
-            # directory; a download would land anywhere else.
+            # The runtime directory holds sockets and the sandboxes'
+            # descriptions for the session, not files kept; the window
+            # manager keeps its own cache.
             new = {f for f in set(self.display.files_written()) - home_files - {"opened.txt"}
-                   if not f.startswith("cache" + os.sep)}
+                   if not f.startswith(("cache/openbox/", "runtime/"))}
             self.assertEqual(new, set(), "files written")
 
         def one_window():

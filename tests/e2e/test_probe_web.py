@@ -2,6 +2,7 @@
 as given, taking the form's colour before its first paint, and stacked above
 the edits once it covers them."""
 
+import struct
 import sys
 import time
 
@@ -10,9 +11,32 @@ from probe_case import EDIT1, FORM, FORM_COLOUR, ProbeCase, centre, harness
 PAGE_COLOUR = (0x20, 0x40, 0xC0)
 
 
+def tone_wav(seconds=0.25, rate=8000):
+    """A short silent mono WAV file."""
+    samples = b"\x80" * int(seconds * rate)
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", len(samples)) + samples)
+
+
+# Responses that are not an HTML page: text, a media element's file, and a
+# file the server asks to have saved.
+PAGES = {
+    "/note.txt": (200, {"Content-Type": "text/plain; charset=utf-8"}, b"a plain note\n"),
+    "/tone.wav": (200, {"Content-Type": "audio/wav"}, tone_wav()),
+    "/media": (200, {"Content-Type": "text/html; charset=utf-8"},
+               # The element sets up its player while the page loads, so the
+               # load event comes after whatever that started.
+               b"<!doctype html><video src='/tone.wav' autoplay muted></video><script>"
+               b"addEventListener('load', () => fetch('/report?href=media-load'));"
+               b"</script>"),
+    "/report.bin": (200, {"Content-Type": "application/octet-stream",
+                          "Content-Disposition": "attachment; filename=report.bin"}, bytes(range(256)) * 16),
+}
+
+
 class WebViewTest(ProbeCase):
     def setUp(self):
-        self.server = harness.PageServer(background="#%02x%02x%02x" % PAGE_COLOUR)
+        self.server = harness.PageServer(background="#%02x%02x%02x" % PAGE_COLOUR, pages=PAGES)
         self.addCleanup(self.server.stop)
         super().setUp()
 
@@ -34,13 +58,42 @@ class WebViewTest(ProbeCase):
                 self.assertEqual(href, harness.serialized_href(address))
 
     def test_the_web_engine_writes_no_files(self):
-        self.ask("navigate " + self.server.origin + "/#files", "^navigated")
-        self.server.wait_for_report(timeout=30)
-        self.ask("quit", "^finished")
-        self.assertEqual(self.probe.wait_exit(), 0)
-        # The runtime directory holds sockets and shared memory, not files kept.
-        written = [f for f in self.display.files_written() if not f.startswith(("cache/openbox/", "runtime/"))]
-        self.assertEqual(written, [])
+        # Each page action in a fresh probe: navigate, wait until what it
+        # started is done (a report, or the next page's report once the
+        # action's response was served), quit, and look for new files.
+        cases = [
+            ("plain page", "/#files", None),
+            ("non-HTML response: text", "/note.txt", "/note.txt"),
+            ("non-HTML response: sound", "/tone.wav", "/tone.wav"),
+            ("media", "/media", "media"),
+            ("download", "/report.bin", "/report.bin"),
+        ]
+        for n, (name, path, done) in enumerate(cases):
+            with self.subTest(name):
+                if n > 0:
+                    self.probe.stop()
+                    self.probe = self.display.launch([harness.binary("TORVANE_PROBE")])
+                    self.addCleanup(self.probe.stop)
+                    self.probe.main_window()
+                    self.probe.wait_for_line("^first-paint")
+                before = set(self.display.files_written())
+                reports = len(self.server.reports())
+                self.ask("navigate " + self.server.origin + path, "^navigated")
+                if done is None:
+                    self.server.wait_for_report(count=reports + 1, timeout=30)
+                elif done.startswith("/"):
+                    harness.wait_until(lambda: done in self.server.requests(), timeout=30)
+                    self.ask("navigate " + self.server.origin + "/#after", "^navigated")
+                    self.server.wait_for_report(count=reports + 1, timeout=30)
+                else:
+                    harness.wait_until(lambda: any(r.startswith(done + "-") for r in self.server.reports()),
+                                       timeout=30, message="the media page did not load")
+                self.ask("quit", "^finished")
+                self.assertEqual(self.probe.wait_exit(), 0)
+                # The runtime directory holds sockets and shared memory, not files kept.
+                written = [f for f in set(self.display.files_written()) - before
+                           if not f.startswith(("cache/openbox/", "runtime/"))]
+                self.assertEqual(written, [])
 
     def test_covers_the_edit_once_it_fills_the_form(self):
         self.assertEqual(self.edit_pixel(), (255, 255, 255))

@@ -3,6 +3,7 @@
 #include "platform/gtk/gtk_input.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_window.h"
+#include "platform/gtk/webkit/gtk_sandbox.h"
 #include "platform/inbound/inbound.h"
 
 namespace gtkbackend {
@@ -13,12 +14,16 @@ TWebEngine::~TWebEngine() {
     gtk_widget_destroy(FSpare);
     g_object_unref(FSpare);
   }
-  if (FContext) g_object_unref(FContext);
+  if (FContext) {
+    g_object_unref(FContext);
+    ForgetWebSandboxes();
+  }
 }
 
 WebKitWebContext* TWebEngine::Context() {
   if (!FContext) {
     FContext = webkit_web_context_new_ephemeral();
+    EnableWebSandbox(FContext);
     TGtkWebPage::PrepareContext(FContext);
     // The tool shows one page and never goes back: no page cache, no
     // resources kept for a next visit.
@@ -28,10 +33,17 @@ WebKitWebContext* TWebEngine::Context() {
 }
 
 GtkWidget* TWebEngine::NewView() {
-  // Without GL in the window (see CreateGtkBackend) the page is composited
-  // in software; saying so spares WebKit the attempt.
+  // The page is composited in software and handed to the window as an
+  // image: GL content in the window would have GTK 3 paint all of it through
+  // GL, a native edit's small repaints over the web view included.
   WebKitSettings* Settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(Settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The tool shows ranking pages, not media; without media the engine never
+  // starts its media framework, which would write its plugin registry into
+  // the user's cache (the tool writes no files).
+  webkit_settings_set_enable_media(Settings, FALSE);
+  webkit_settings_set_enable_mediasource(Settings, FALSE);
+  webkit_settings_set_enable_webaudio(Settings, FALSE);
   GtkWidget* View =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", Context(), "settings", Settings, nullptr));
   g_object_unref(Settings);
