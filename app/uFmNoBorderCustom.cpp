@@ -23,6 +23,18 @@ bool IsCommandKey(Word Key) {
   return Key == VK_CONTROL || Key == VK_MENU || Key == VK_ESCAPE || Key == VK_INSERT || Key == VK_LWIN;
 }
 
+// The buttons and the logo show only pictures; a screen reader says these
+// words for them instead. The link label reads its caption, as a link.
+void DescribeForScreenReaders(TFmNoBorderCustom& Form) {
+  Form.btQuery->SetAccessibleName(u"查询");
+  Form.btnMinimize->SetAccessibleName(u"最小化");
+  Form.btnMaximize->SetAccessibleName(u"最大化");
+  Form.btnRestore->SetAccessibleName(u"还原");
+  Form.btnClose->SetAccessibleName(u"关闭");
+  Form.imgBottomLogo->SetAccessibleName(u"Torvane");
+  Form.lbUrl->SetAccessibleRole(TAccessibleRole::Link);
+}
+
 }  // namespace
 
 int SizingHitTest(TPoint P, const TRect& R) {
@@ -47,6 +59,7 @@ TFmNoBorderCustom::TFmNoBorderCustom(TComponent* AOwner) : TForm(AOwner) {
   ReadComponentDefinition(this, FormDefinitionText(), [](std::string_view Name) { return FindResource(Name); });
   FlpRect = ClientRect();
   FcanSize = false;
+  DescribeForScreenReaders(*this);
   ApplyClassStyle(true);
   SetCaption(lbTitle->Caption());
   if (Application) Application->SetTitle(Caption());

@@ -26,6 +26,8 @@ class TChildPlacement {
   void SetVisible(bool Visible);
   void SetEnabled(bool Enabled);
   void SetToolTip(const String& Text);
+  // Names FocusWidget for assistive technology.
+  void SetAccessibleName(const String& Name);
   void BringToFront();
 
   // Connects a signal handler that Detach disconnects again.
@@ -55,6 +57,7 @@ class TChildPlacement {
   GtkWidget* FFocusWidget;
   GtkWidget* FOverlay;
   TRect FBounds;
+  bool FNamed = false;
   unsigned FSerial;
   std::vector<TConnection> FConnections;
 };
