@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3
              dpkg-dev desktop-file-utils appstream
-             dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
+             dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 weston)
 fi
 
 missing=()

@@ -126,9 +126,10 @@ class TGtkBackend final : public backend::Backend {
 }  // namespace gtkbackend
 
 std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
-  // Placing an undecorated window at screen coordinates needs X11; on a
-  // Wayland desktop GTK goes through XWayland.
-  gdk_set_allowed_backends("x11");
+  // X11 first: there the window goes where the class layer puts it, and on a
+  // Wayland desktop GTK reaches X11 through XWayland. Where there is no X11
+  // at all, Wayland serves; the compositor then places the window itself.
+  gdk_set_allowed_backends("x11,wayland");
   // GTK 3 paints a window that holds GL content through GL, and then paints
   // a native edit's own small repaints over the web view that covers it; it
   // also costs a GL start-up (a third of a second in software) before the
