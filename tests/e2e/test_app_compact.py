@@ -9,7 +9,7 @@ from app_case import (ASSETS, BAR, BAR_HEIGHT, CLOSE_FROM_RIGHT, COMPACT, FOOTER
                       MAXIMIZE_FROM_RIGHT, MINIMIZE_FROM_RIGHT, OUTLINE, PILL, PILL_TEXT, QUERY, TITLE, TITLE_TEXT,
                       WHITE, WINDOW, AppCase, caption_button, read_png, shows_button_picture, wait_for)
 
-ICON_SIZES = [96, 72, 64, 48, 32, 24, 16]
+ICON_SIZES = [256, 128, 96, 72, 64, 48, 32, 24, 16]
 
 
 def icons(cardinals):
