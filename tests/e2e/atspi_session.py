@@ -10,7 +10,8 @@ script must run on a Python that has them. Both processes are ended by pid in
 stop().
 
 Reading: application(name) waits for a program on the bus; nodes(root) lists
-(role, name, accessible) for every descendant, read afresh each time.
+(role, name, accessible) for every descendant, read afresh each time;
+screen_extents, action_names and text read one of them.
 """
 
 import os
@@ -104,3 +105,9 @@ def screen_extents(node):
 
 def action_names(node):
     return [node.get_action_name(i) for i in range(node.get_n_actions())]
+
+
+def text(node):
+    """What a text field holds, read afresh."""
+    node.clear_cache()
+    return node.get_text(0, -1)

@@ -82,10 +82,14 @@ class AccessibleTest(AppCase):
             self.assertEqual(atspi_session.action_names(seen[key]), ["click"], key)
         self.assertEqual(atspi_session.action_names(seen[("label", "Torvane v1.1")]), [], "the title does nothing")
 
-        # The keyword field has the focus at start-up.
+        # The keyword field has the focus at start-up. The action comes by
+        # another road than the keys, so it waits until the fields hold them.
         self.display.type_text("tea")
         self.display.key("Tab")
         self.display.type_text("shop")
+        fields = (seen[("text", "输入关键词")], seen[("text", "输入旺旺或商品链接")])
+        harness.wait_until(lambda: tuple(atspi_session.text(f) for f in fields) == ("tea", "shop"),
+                           message="the fields do not hold what was typed")
         count = len(self.server.reports()) + 1
         self.assertTrue(seen[("push button", "查询")].do_action(0))
         _, href = self.server.wait_for_report(count=count, timeout=60)
