@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
   }
   auto Native = CreateGtkBackend(&argc, &argv);
   if (!Native) {
-    std::fprintf(stderr, "torvane: cannot open the display; run it in a graphical session (DISPLAY is not usable)\n");
+    std::fprintf(stderr,
+                 "torvane: cannot open the display; run it in a graphical session (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is usable)\n");
     return 1;
   }
   backend::SetBackend(std::move(Native));

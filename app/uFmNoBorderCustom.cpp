@@ -30,6 +30,18 @@ bool IsCommandKey(Word Key, TShiftState Shift) {
          Key == VK_LWIN;
 }
 
+// The buttons and the logo show only pictures; a screen reader says these
+// words for them instead. The link label reads its caption, as a link.
+void DescribeForScreenReaders(TFmNoBorderCustom& Form) {
+  Form.btQuery->SetAccessibleName(u"查询");
+  Form.btnMinimize->SetAccessibleName(u"最小化");
+  Form.btnMaximize->SetAccessibleName(u"最大化");
+  Form.btnRestore->SetAccessibleName(u"还原");
+  Form.btnClose->SetAccessibleName(u"关闭");
+  Form.imgBottomLogo->SetAccessibleName(u"Torvane");
+  Form.lbUrl->SetAccessibleRole(TAccessibleRole::Link);
+}
+
 }  // namespace
 
 std::string FormDefinitionText() {
@@ -62,6 +74,7 @@ TFmNoBorderCustom::TFmNoBorderCustom(TComponent* AOwner) : TForm(AOwner) {
   ReadComponentDefinition(this, FormDefinitionText(), [](std::string_view Name) { return FindResource(Name); });
   FlpRect = ClientRect();
   FcanSize = false;
+  DescribeForScreenReaders(*this);
   ApplyClassStyle(true);
   SetCaption(lbTitle->Caption());
   if (Application) Application->SetTitle(Caption());

@@ -73,6 +73,7 @@ class TFsCustomButton : public TFsGraphicControl {
   void PaintContent() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  TAccessibleRole DefaultAccessibleRole() const override { return TAccessibleRole::PushButton; }
 
   TMouseFlag FMouseFlag;
 

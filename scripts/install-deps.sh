@@ -14,7 +14,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl xclip
-             dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin)
+             dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin
+             dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 weston)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
   packages+=(clang-14 libclang-rt-14-dev)
 fi

@@ -76,6 +76,9 @@ class NativeChild {
   virtual void SetVisible(bool Visible) = 0;
   virtual void SetEnabled(bool Enabled) = 0;
   virtual void SetToolTip(const String& Text) = 0;
+  // What assistive technology calls the widget (empty: what the widget says
+  // of itself).
+  virtual void SetAccessibleName(const String& Name) = 0;
   // Children stack in creation order; this moves one above all the others.
   virtual void BringToFront() = 0;
 };

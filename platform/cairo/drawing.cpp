@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/cairo/context.h"
@@ -34,6 +35,22 @@ void AddFrame(cairo_t* Cr, const TRect& R, int W) {
   AddRect(Cr, R.Right - W, R.Top + W, R.Right, R.Bottom - W);
 }
 
+struct TScale {
+  double X, Y;
+};
+
+// Device pixels to a unit of Cr's current coordinates, across and down: the
+// transformation's scale times the surface's own (a window's surface on a
+// scaled screen has two pixels to a unit before any transformation).
+TScale PixelsPerUnit(cairo_t* Cr) {
+  double SurfaceX = 1.0, SurfaceY = 1.0;
+  cairo_surface_get_device_scale(cairo_get_group_target(Cr), &SurfaceX, &SurfaceY);
+  double AcrossX = 1.0, AcrossY = 0.0, DownX = 0.0, DownY = 1.0;
+  cairo_user_to_device_distance(Cr, &AcrossX, &AcrossY);
+  cairo_user_to_device_distance(Cr, &DownX, &DownY);
+  return {std::hypot(AcrossX, AcrossY) * SurfaceX, std::hypot(DownX, DownY) * SurfaceY};
+}
+
 // An image surface reading Image's pixels in place; Image must outlive it.
 cairo_surface_t* WrapPixels(const TPixelBuffer& Image) {
   // cairo only reads a source surface, so handing it the const pixels is safe.
@@ -44,7 +61,7 @@ cairo_surface_t* WrapPixels(const TPixelBuffer& Image) {
 
 }  // namespace
 
-HDC CreateBufferContext(TPixelBuffer& Target) {
+HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
   const int W = std::max(Target.Width, 0);
   const int H = std::max(Target.Height, 0);
   Target.Pixels.resize(static_cast<size_t>(W) * H);
@@ -55,10 +72,13 @@ HDC CreateBufferContext(TPixelBuffer& Target) {
                                  : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
   // The context holds the only reference left, so freeing the context
   // finishes the surface, which flushes every pending write into Target.
+  if (Scale > 1) cairo_surface_set_device_scale(Surface, Scale, Scale);
   HDC DC = CreateSurfaceContext(Surface);
   cairo_surface_destroy(Surface);
   return DC;
 }
+
+double DeviceScale(HDC DC) { return DC ? PixelsPerUnit(DC->Cr).X : 1.0; }
 
 void FillRect(HDC DC, const TRect& R, TColor Color) {
   if (!DC || R.IsEmpty()) return;
@@ -118,9 +138,12 @@ void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image,
   // Shrinking needs a filter that averages (a 62 x 21 logo squeezed into
   // 57 x 18 must not lose strokes); at natural size or when enlarging, whole
   // pixels are copied or repeated, keeping one-pixel lines crisp. PAD keeps
-  // the edges from fading into the transparent outside.
-  cairo_pattern_set_filter(Pattern,
-                           SX < 1.0 || SY < 1.0 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  // the edges from fading into the transparent outside. What counts is the
+  // scale in device pixels: a picture drawn at twice the resolution into a
+  // surface scaled by two is copied pixel for pixel.
+  const TScale Device = PixelsPerUnit(Cr);
+  const bool Shrinking = Device.X < 1.0 - 1e-9 || Device.Y < 1.0 - 1e-9;
+  cairo_pattern_set_filter(Pattern, Shrinking ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(Pattern, CAIRO_EXTEND_PAD);
   cairo_set_operator(Cr, Operator);
   cairo_paint(Cr);

@@ -264,6 +264,16 @@ void TControl::SetCursor(TCursor Value) {
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
+TAccessibleRole TControl::AccessibleRole() const { return FAccessibleRole.value_or(DefaultAccessibleRole()); }
+
+String TControl::AccessibleName() const { return FAccessibleName.empty() ? DefaultAccessibleName() : FAccessibleName; }
+
+void TControl::SetAccessibleName(const String& Value) {
+  if (FAccessibleName == Value) return;
+  FAccessibleName = Value;
+  if (auto* Windowed = dynamic_cast<TWinControl*>(this)) Windowed->UpdateNativeChild();
+}
+
 void TControl::SetHint(const String& Value) {
   if (FHint == Value) return;
   FHint = Value;
@@ -573,6 +583,7 @@ void TWinControl::UpdateNativeChild() {
   Native->SetVisible(NativeVisible());
   Native->SetEnabled(Enabled());
   Native->SetToolTip(ShowHint() ? Hint() : String());
+  Native->SetAccessibleName(AccessibleName());
 }
 
 void TWinControl::UpdateNativeChildren() {

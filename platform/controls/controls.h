@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/backend/accessibility.h"
 #include "platform/backend/backend.h"
 #include "platform/base/components.h"
 #include "platform/graphics/graphics.h"
@@ -152,6 +154,16 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
 
+  // How assistive technology (a screen reader) presents the control: a role,
+  // None for decoration, and a name. Unless set, both come from the class
+  // (DefaultAccessibleRole, DefaultAccessibleName). A windowless control is
+  // presented by its window (controls/accessibility.h); a windowed one's
+  // native widget carries the name.
+  TAccessibleRole AccessibleRole() const;
+  void SetAccessibleRole(TAccessibleRole Value) { FAccessibleRole = Value; }
+  String AccessibleName() const;
+  void SetAccessibleName(const String& Value);
+
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState ControlState() const { return FControlState; }
@@ -190,6 +202,8 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void VisibleChanging() {}
+  virtual TAccessibleRole DefaultAccessibleRole() const { return TAccessibleRole::None; }
+  virtual String DefaultAccessibleName() const { return Caption(); }
   // The bounds changed: tell the native side and the parent.
   virtual void BoundsChanged(const TRect& OldBounds);
   virtual void FontChanged();
@@ -234,6 +248,8 @@ class TControl : public TComponent {
   String FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
+  std::optional<TAccessibleRole> FAccessibleRole;
+  String FAccessibleName;
 };
 
 // Mouse capture: while the left button is held on a control that captures the

@@ -21,6 +21,7 @@ class TImage : public TGraphicControl {
  protected:
   void Paint() override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  TAccessibleRole DefaultAccessibleRole() const override { return TAccessibleRole::Image; }
 
  private:
   void PictureChanged(TObject* Sender);

@@ -19,6 +19,7 @@ class TLabel : public TGraphicControl {
  protected:
   void Paint() override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  TAccessibleRole DefaultAccessibleRole() const override { return TAccessibleRole::Label; }
 
  private:
   String DisplayText() const;
@@ -79,6 +80,8 @@ class TCustomEdit : public TWinControl {
   void NativeFocus() override;
   void BoundsChanged(const TRect& OldBounds) override;
   void FontChanged() override;
+  // An edit's caption is its text; what it is for is in its hint.
+  String DefaultAccessibleName() const override { return Hint(); }
 
  private:
   void UpdateFrameInsets();

@@ -288,10 +288,13 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
 
   // A picture is stored as the file its graphic encodes to; reading it picks
   // the graphic class by the data's signature.
-  R.Register<TPicture>(u"TPicture", u"TPersistent")
-      .Publish(DataProperty<TPicture>(
-          u"Data", [](TPicture* P) { return EncodePictureData(*P); },
-          [](TPicture* P, std::span<const std::uint8_t> V) { P->LoadFromMemory(V); }));
+  TPropInfo PictureData = DataProperty<TPicture>(
+      u"Data", [](TPicture* P) { return EncodePictureData(*P); },
+      [](TPicture* P, std::span<const std::uint8_t> V) { P->LoadFromMemory(V); });
+  PictureData.SetDenseData = [](TObject* O, int Scale, std::span<const std::uint8_t> V) {
+    PublishedAs<TPicture>(O)->LoadDenseFromMemory(Scale, V);
+  };
+  R.Register<TPicture>(u"TPicture", u"TPersistent").Publish(PictureData);
 }
 
 void RegisterControls(TClassRegistry& R) {

@@ -175,6 +175,10 @@ class TReader {
           if (FResolver) Bytes = FResolver(ToUtf8(V.Text));
           if (Bytes.empty()) Fail(Prop.Line, Path + u": resource " + Quoted(V.Text) + u" not found");
           Info.SetData(Target, Bytes);
+          if (Info.SetDenseData) {
+            std::span<const std::uint8_t> Dense = FResolver(std::string(DoubleResolutionPrefix) + ToUtf8(V.Text));
+            if (!Dense.empty()) Info.SetDenseData(Target, 2, Dense);
+          }
         } else {
           Expect(u"binary data {...} or resource('name')");
         }

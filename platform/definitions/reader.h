@@ -13,6 +13,11 @@
 // The bytes of a built-in file by name, or an empty span when there is none.
 using TResourceResolver = std::function<std::span<const std::uint8_t>(std::string_view Name)>;
 
+// Where a resolver keeps a picture drawn at twice the resolution: a picture
+// read from resource('name') also takes resource('2x/name') when there is
+// one, and shows it on surfaces of windows on screens scaled by two or more.
+inline constexpr std::string_view DoubleResolutionPrefix = "2x/";
+
 // Reads Text into Root, which must be of the registered class the outermost
 // object names. Root and every child are loading (csLoading) from before
 // their first property until the whole text is read; children are created

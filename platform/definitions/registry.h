@@ -63,6 +63,9 @@ struct TPropInfo {
 
   std::function<std::vector<std::uint8_t>(TObject*)> GetData;
   std::function<void(TObject*, std::span<const std::uint8_t>)> SetData;
+  // Data that has denser drawings of itself (a picture): takes one drawn at
+  // Scale times the resolution, after SetData. Only read, never written.
+  std::function<void(TObject*, int Scale, std::span<const std::uint8_t>)> SetDenseData;
 
   // Event: the closure type, and the closure held in a std::any (empty when
   // unassigned).

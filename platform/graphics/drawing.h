@@ -61,9 +61,14 @@ namespace draw {
 HDC CreateMeasureContext();
 // A context drawing straight into Target's pixels, so that tests and the
 // in-memory backend can read back what was drawn. Target must keep its size
-// and storage until FreeContext, which flushes.
-HDC CreateBufferContext(TPixelBuffer& Target);
+// and storage until FreeContext, which flushes. With a Scale above 1 the
+// buffer is that many pixels to a unit, as a window's surface is on a scaled
+// screen: coordinates stay in units (Target.Width / Scale across).
+HDC CreateBufferContext(TPixelBuffer& Target, int Scale = 1);
 void FreeContext(HDC DC);
+// Device pixels to a unit of the context's coordinates: 1 on an ordinary
+// surface, 2 on a window's surface on a screen scaled by two.
+double DeviceScale(HDC DC);
 
 // Narrows drawing to Clip (in the current coordinates) and moves the origin to
 // Origin, until the matching PopClip. Used to paint a child into its bounds.

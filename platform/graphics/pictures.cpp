@@ -1,6 +1,7 @@
 #include "platform/graphics/pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -107,6 +108,57 @@ void CheckPictureSize(const String& Format, long long Width, long long Height) {
 
 // TGraphic
 
+// Kept encoded until a dense surface first needs it: a window on an ordinary
+// screen never pays for decoding it.
+struct TGraphic::TDenseDrawing {
+  int Scale = 2;
+  std::vector<std::uint8_t> Data;
+  bool Tried = false;
+  TPixelBuffer Pixels;
+};
+
+namespace {
+
+std::unique_ptr<TGraphic> GraphicFor(std::span<const std::uint8_t> Data) {
+  const std::vector<TFileFormat>& Formats = Registry();
+  for (auto It = Formats.rbegin(); It != Formats.rend(); ++It) {
+    std::unique_ptr<TGraphic> Graphic = It->Factory();
+    if (Graphic && Graphic->MatchesSignature(Data)) return Graphic;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TGraphic::SetDenseDrawing(int Scale, std::span<const std::uint8_t> Data) {
+  if (Scale < 2) throw EInvalidGraphic(u"A denser drawing needs a scale of 2 or more");
+  if (!GraphicFor(Data)) throw EInvalidGraphic(u"The denser drawing is not a picture of a known format");
+  auto Dense = std::make_shared<TDenseDrawing>();
+  Dense->Scale = Scale;
+  Dense->Data.assign(Data.begin(), Data.end());
+  FDense = std::move(Dense);
+  Changed();
+}
+
+const TPixelBuffer& TGraphic::PixelsFor(HDC DC, const TPixelBuffer& Image) {
+  if (!FDense || draw::DeviceScale(DC) < FDense->Scale) return Image;
+  if (!FDense->Tried) {
+    FDense->Tried = true;
+    // The signature matched when the data came in; a body that does not
+    // decode leaves the picture drawn from its own image, as on a plain screen.
+    try {
+      std::unique_ptr<TGraphic> Graphic = GraphicFor(FDense->Data);
+      Graphic->LoadFromMemory(FDense->Data);
+      FDense->Pixels = Graphic->Image();
+    } catch (const EInvalidGraphic&) {
+      FDense->Pixels = TPixelBuffer{};
+    }
+    FDense->Data.clear();
+    FDense->Data.shrink_to_fit();
+  }
+  return FDense->Pixels.Width > 0 && FDense->Pixels.Height > 0 ? FDense->Pixels : Image;
+}
+
 void TGraphic::SetTransparent(bool Value) {
   const bool Different = Value != Transparent();
   FTransparent = Value;
@@ -124,14 +176,20 @@ std::vector<std::uint8_t> TGraphic::SaveToMemory() const {
 }
 
 void TGraphic::DrawPixels(HDC DC, const TRect& Rect, const TPixelBuffer& Source) {
-  const long long Area = static_cast<long long>(Rect.Width()) * Rect.Height();
-  if ((Rect.Width() == Source.Width && Rect.Height() == Source.Height) || Area <= 0 ||
-      Area > MaxScaledCopy) {
+  // The copy is scaled to the device pixels Rect covers, so that it is drawn
+  // one to one on a scaled surface too.
+  const double Scale = std::max(draw::DeviceScale(DC), 1.0);
+  const int Width = static_cast<int>(std::lround(Rect.Width() * Scale));
+  const int Height = static_cast<int>(std::lround(Rect.Height() * Scale));
+  const long long Area = static_cast<long long>(Width) * Height;
+  const bool Natural = (Rect.Width() == Source.Width && Rect.Height() == Source.Height) ||
+                       (Width == Source.Width && Height == Source.Height);
+  if (Natural || Rect.Width() <= 0 || Rect.Height() <= 0 || Area > MaxScaledCopy) {
     draw::DrawImage(DC, Rect, Source);
     return;
   }
-  if (FScaledFrom != &Source || FScaled.Width != Rect.Width() || FScaled.Height != Rect.Height()) {
-    FScaled = draw::ScaleImage(Source, Rect.Width(), Rect.Height());
+  if (FScaledFrom != &Source || FScaled.Width != Width || FScaled.Height != Height) {
+    FScaled = draw::ScaleImage(Source, Width, Height);
     FScaledFrom = &Source;
   }
   draw::DrawImage(DC, Rect, FScaled);
@@ -150,6 +208,7 @@ void TBitmap::Assign(TPersistent* Source) {
   FTransparentColor = Other->FTransparentColor;
   FTransparentMode = Other->FTransparentMode;
   StoreTransparent(Other->TransparentSetting());
+  AssignDenseDrawing(*Other);
   Changed();
 }
 
@@ -167,6 +226,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     std::copy_n(FImage.Pixels.begin() + static_cast<size_t>(Y) * FImage.Width, W,
                 Resized.Pixels.begin() + static_cast<size_t>(Y) * AWidth);
   FImage = std::move(Resized);
+  DropDenseDrawing();
   Changed();
 }
 
@@ -206,6 +266,7 @@ TColor TBitmap::Pixel(int X, int Y) const {
 void TBitmap::SetPixel(int X, int Y, TColor Color) {
   if (X < 0 || Y < 0 || X >= FImage.Width || Y >= FImage.Height) return;
   FImage.Pixels[static_cast<size_t>(Y) * FImage.Width + X] = OpaquePixel(Color);
+  DropDenseDrawing();
   Changed();
 }
 
@@ -214,6 +275,7 @@ void TBitmap::SetImage(TPixelBuffer Value) {
       Value.Pixels.size() != static_cast<size_t>(Value.Width) * Value.Height)
     throw EInvalidGraphic(u"Bitmap image is not valid: the pixels do not match the size");
   FImage = std::move(Value);
+  DropDenseDrawing();
   Changed();
 }
 
@@ -223,6 +285,7 @@ bool TBitmap::MatchesSignature(std::span<const std::uint8_t> Data) const {
 
 void TBitmap::LoadFromMemory(std::span<const std::uint8_t> Data) {
   FImage = DecodeBmp(Data);
+  DropDenseDrawing();
   Changed();
 }
 
@@ -231,18 +294,21 @@ std::unique_ptr<TGraphic> TBitmap::NewGraphic() const { return std::make_unique<
 void TBitmap::Changed() {
   FKeyed = TPixelBuffer{};
   FKeyedColor = clNone;
+  FKeyedFrom = nullptr;
   TGraphic::Changed();
 }
 
 void TBitmap::Draw(HDC DC, const TRect& Rect) {
+  const TPixelBuffer& Shown = PixelsFor(DC, FImage);
   const TColor Key = Transparent() ? TransparentColor() : clNone;
   if (Key == clNone) {
-    DrawPixels(DC, Rect, FImage);
+    DrawPixels(DC, Rect, Shown);
     return;
   }
-  if (FKeyedColor != Key) {
-    FKeyed = draw::KeyedCopy(FImage, Key);
+  if (FKeyedColor != Key || FKeyedFrom != &Shown) {
+    FKeyed = draw::KeyedCopy(Shown, Key);
     FKeyedColor = Key;
+    FKeyedFrom = &Shown;
   }
   DrawPixels(DC, Rect, FKeyed);
 }
@@ -290,15 +356,15 @@ void TPicture::AssignTo(TPersistent* Dest) {
 }
 
 void TPicture::LoadFromMemory(std::span<const std::uint8_t> Data) {
-  const std::vector<TFileFormat>& Formats = Registry();
-  for (auto It = Formats.rbegin(); It != Formats.rend(); ++It) {
-    std::unique_ptr<TGraphic> Graphic = It->Factory();
-    if (!Graphic || !Graphic->MatchesSignature(Data)) continue;
-    Graphic->LoadFromMemory(Data);
-    Hold(std::move(Graphic));
-    return;
-  }
-  throw EInvalidGraphic(u"The data is not a picture of a known format");
+  std::unique_ptr<TGraphic> Graphic = GraphicFor(Data);
+  if (!Graphic) throw EInvalidGraphic(u"The data is not a picture of a known format");
+  Graphic->LoadFromMemory(Data);
+  Hold(std::move(Graphic));
+}
+
+void TPicture::LoadDenseFromMemory(int Scale, std::span<const std::uint8_t> Data) {
+  if (!FGraphic) throw EInvalidGraphic(u"A denser drawing needs the picture itself first");
+  FGraphic->SetDenseDrawing(Scale, Data);
 }
 
 void TPicture::GraphicChanged(TObject*) { Changed(); }

@@ -68,6 +68,17 @@ class TGraphic : public TPersistent {
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
 
+  // A denser drawing of the same picture: Data, an encoded file of any
+  // registered format, holds it at Scale times the resolution (2: twice as
+  // many pixels across and down). Drawn on a surface with at least Scale
+  // device pixels to a unit, the graphic shows that drawing in the rectangle
+  // it would fill anyway, so sizes and layout stay as they are and only the
+  // detail grows. The data is decoded the first time a dense surface needs
+  // it; data of no registered format raises EInvalidGraphic here. Copies of
+  // the graphic share it; a new image drops it.
+  void SetDenseDrawing(int Scale, std::span<const std::uint8_t> Data);
+  bool HasDenseDrawing() const { return FDense != nullptr; }
+
  protected:
   friend class TCanvas;
   // Paints the image scaled into Rect; TCanvas::Draw and StretchDraw call it
@@ -79,15 +90,24 @@ class TGraphic : public TPersistent {
   bool TransparentSetting() const { return FTransparent; }
   void StoreTransparent(bool Value) { FTransparent = Value; }
   // Draws Source (this graphic's pixels as they are to be shown) into Rect,
-  // keeping the scaled copy for the next draw at the same size: a stretched
-  // bar is then scaled once, not on every paint.
+  // keeping the scaled copy for the next draw at the same size on a surface
+  // of the same density: a stretched bar is then scaled once, not on every
+  // paint.
   void DrawPixels(HDC DC, const TRect& Rect, const TPixelBuffer& Source);
+  // The pixels to show on DC: the dense drawing's when DC is dense enough for
+  // it and it decodes, else Image.
+  const TPixelBuffer& PixelsFor(HDC DC, const TPixelBuffer& Image);
+  // For Assign: share Source's dense drawing. For a new image: drop it.
+  void AssignDenseDrawing(const TGraphic& Source) { FDense = Source.FDense; }
+  void DropDenseDrawing() { FDense.reset(); }
 
  private:
+  struct TDenseDrawing;
   bool FTransparent = false;
   TNotifyEvent FOnChange;
   TPixelBuffer FScaled;
   const TPixelBuffer* FScaledFrom = nullptr;
+  std::shared_ptr<TDenseDrawing> FDense;
 };
 
 enum TTransparentMode { tmAuto, tmFixed };
@@ -137,10 +157,12 @@ class TBitmap : public TGraphic {
   TPixelBuffer FImage;
   TColor FTransparentColor = clNone;
   TTransparentMode FTransparentMode = tmAuto;
-  // The image keyed for FKeyedColor, made on the first transparent draw and
-  // dropped whenever the bitmap changes, so a repaint does not key again.
+  // The pixels shown (FKeyedFrom: the image or its dense drawing) keyed for
+  // FKeyedColor, made on the first transparent draw and dropped whenever the
+  // bitmap changes, so a repaint does not key again.
   TPixelBuffer FKeyed;
   TColor FKeyedColor = clNone;
+  const TPixelBuffer* FKeyedFrom = nullptr;
 };
 
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
@@ -174,6 +196,9 @@ class TPicture : public TPersistent {
   // Decodes Data with the registered format whose signature it carries. On
   // failure raises EInvalidGraphic and leaves the picture as it was.
   void LoadFromMemory(std::span<const std::uint8_t> Data);
+  // Gives the held graphic a denser drawing of itself (TGraphic::SetDenseDrawing);
+  // raises EInvalidGraphic when the picture is empty.
+  void LoadDenseFromMemory(int Scale, std::span<const std::uint8_t> Data);
 
   // Fired when the graphic is replaced, loaded or cleared, and whenever the
   // held graphic reports a change of its own.

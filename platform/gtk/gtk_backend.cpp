@@ -178,9 +178,10 @@ class TGtkBackend final : public backend::Backend {
 }  // namespace gtkbackend
 
 std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
-  // Placing an undecorated window at screen coordinates needs X11; on a
-  // Wayland desktop GTK goes through XWayland.
-  gdk_set_allowed_backends("x11");
+  // X11 first: there the window goes where the class layer puts it, and on a
+  // Wayland desktop GTK reaches X11 through XWayland. Where there is no X11
+  // at all, Wayland serves; the compositor then places the window itself.
+  gdk_set_allowed_backends("x11,wayland");
   // GTK 3 sets up GL when it opens the display, before the first frame (a
   // third of a second in software), though the window and the web view draw
   // with cairo; GL content in the window would also have GTK paint all of it

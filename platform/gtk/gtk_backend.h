@@ -6,7 +6,7 @@
 
 #include "platform/backend/backend.h"
 
-// Opens the display and makes the backend; null when there is no display to
-// open (the caller reports it and exits). Takes GTK's own options out of the
-// command line.
+// Opens the display (X11, else Wayland) and makes the backend; null when
+// there is neither to open (the caller reports it and exits). Takes GTK's
+// own options out of the command line.
 std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv);

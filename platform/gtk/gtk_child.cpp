@@ -52,6 +52,14 @@ void TChildPlacement::SetToolTip(const String& Text) {
   gtk_widget_set_tooltip_text(FWidget, Text.empty() ? nullptr : ToUtf8(Text).c_str());
 }
 
+void TChildPlacement::SetAccessibleName(const String& Name, GtkWidget* Target) {
+  // Asking for the accessible object creates it; a widget never named keeps
+  // the one GTK makes when a screen reader asks.
+  if (Name.empty() && !FNamed) return;
+  FNamed = true;
+  atk_object_set_name(gtk_widget_get_accessible(Target ? Target : FWidget), ToUtf8(Name).c_str());
+}
+
 void TChildPlacement::BringToFront() {
   if (gtk_widget_get_parent(FWidget) == FOverlay) gtk_overlay_reorder_overlay(GTK_OVERLAY(FOverlay), FWidget, -1);
 }

@@ -25,6 +25,9 @@ class TChildPlacement {
   void SetVisible(bool Visible);
   void SetEnabled(bool Enabled);
   void SetToolTip(const String& Text);
+  // Names Target (the placed widget, or one inside it that takes the
+  // focus) for assistive technology.
+  void SetAccessibleName(const String& Name, GtkWidget* Target = nullptr);
   void BringToFront();
 
   // Connects a signal handler that Detach disconnects again.
@@ -47,6 +50,7 @@ class TChildPlacement {
   GtkWidget* FWidget;
   GtkWidget* FOverlay;
   TRect FBounds;
+  bool FNamed = false;
   std::vector<TConnection> FConnections;
 };
 

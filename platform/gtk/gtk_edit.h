@@ -25,6 +25,7 @@ class TGtkEdit final : public backend::NativeEdit {
   void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
   void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
   void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
+  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name, FEntry); }
   void BringToFront() override { FPlace.BringToFront(); }
 
   void SetFrameInsets(const TRect& Insets) override;

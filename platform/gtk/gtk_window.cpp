@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gtk/gtk_accessible.h"
 #include "platform/gtk/gtk_child.h"
 #include "platform/gtk/gtk_context.h"
 #include "platform/gtk/gtk_input.h"
@@ -101,7 +102,7 @@ TGtkWindow::TGtkWindow(HWND Handle)
     : FHandle(Handle),
       FWindow(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       FOverlay(gtk_overlay_new()),
-      FSurface(gtk_drawing_area_new()),
+      FSurface(NewFormSurface(Handle)),
       FCss(gtk_css_provider_new()) {
   g_object_ref_sink(FWindow);
   gtk_window_set_decorated(Window(), FALSE);

@@ -15,6 +15,7 @@ class Edit : public backend::NativeEdit {
   void SetVisible(bool Visible) override { this->Visible = Visible; }
   void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
   void SetToolTip(const String& Text) override { ToolTip = Text; }
+  void SetAccessibleName(const String& Name) override { AccessibleName = Name; }
   void BringToFront() override;
   void SetFrameInsets(const TRect& Insets) override { this->Insets = Insets; }
   String GetText() const override { return Text; }
@@ -64,6 +65,7 @@ class Edit : public backend::NativeEdit {
   bool Visible = true;
   bool Enabled = true;
   String ToolTip;
+  String AccessibleName;
   String Text;
   int Anchor = 0;  // the fixed end of the selection
   int Caret = 0;   // the moving end, where the caret stands

@@ -16,6 +16,7 @@ class WebView : public backend::NativeWebView {
   void SetVisible(bool Visible) override { this->Visible = Visible; }
   void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
   void SetToolTip(const String&) override {}
+  void SetAccessibleName(const String& Name) override { AccessibleName = Name; }
   void BringToFront() override;
   void SetBackgroundColor(TColor Color) override { Background = Color; }
   void LoadUri(const String& Uri) override { Loads.push_back(Uri); }
@@ -28,6 +29,7 @@ class WebView : public backend::NativeWebView {
   bool Visible = true;
   bool Enabled = true;
   TColor Background = clWhite;
+  String AccessibleName;
   std::vector<String> Loads;
   int ZOrder = 0;
 

@@ -74,25 +74,25 @@ void Window::Deactivate() {
 
 TPixelBuffer Window::Render() {
   FSurface = TPixelBuffer{};
-  FSurface.Width = Bounds.Width();
-  FSurface.Height = Bounds.Height();
+  FSurface.Width = Bounds.Width() * Scale;
+  FSurface.Height = Bounds.Height() * Scale;
   FSurface.Pixels.assign(static_cast<size_t>(FSurface.Width) * FSurface.Height, 0);
-  HDC DC = draw::CreateBufferContext(FSurface);
-  inbound::Expose(Handle, DC, Rect(0, 0, FSurface.Width, FSurface.Height));
+  HDC DC = draw::CreateBufferContext(FSurface, Scale);
+  inbound::Expose(Handle, DC, Rect(0, 0, Bounds.Width(), Bounds.Height()));
   draw::FreeContext(DC);
   Damage = TRect{};
   return FSurface;
 }
 
 TRect Window::PaintDamage() {
-  if (FSurface.Width != Bounds.Width() || FSurface.Height != Bounds.Height()) {
+  if (FSurface.Width != Bounds.Width() * Scale || FSurface.Height != Bounds.Height() * Scale) {
     Render();
     return Rect(0, 0, Bounds.Width(), Bounds.Height());
   }
   TRect Area = Damage;
   Damage = TRect{};
   if (Area.IsEmpty()) return Area;
-  HDC DC = draw::CreateBufferContext(FSurface);
+  HDC DC = draw::CreateBufferContext(FSurface, Scale);
   inbound::Expose(Handle, DC, Area);
   draw::FreeContext(DC);
   return Area;

@@ -38,9 +38,11 @@ class Window : public backend::NativeWindow {
   void Activate() override;
   bool IsActive() const override { return Active; }
 
-  // Paints the whole client area as the form draws it and returns the pixels.
+  // Paints the whole client area as the form draws it and returns the pixels:
+  // Scale device pixels to a unit, as on a screen scaled by Scale.
   TPixelBuffer Render();
-  // Paints only the pending damage into the kept surface; returns the area.
+  // Paints only the pending damage into the kept surface; returns the area
+  // in units.
   TRect PaintDamage();
   const TPixelBuffer& Surface() const { return FSurface; }
 
@@ -66,6 +68,9 @@ class Window : public backend::NativeWindow {
   TRect Bounds;
   TRect NormalBounds;
   TColor Background = clWhite;
+  // Device pixels to a unit of the window's surface: 2 stands for a window on
+  // a screen scaled by two. Coordinates and bounds stay in units.
+  int Scale = 1;
   bool Shown = false;
   bool Active = false;
   TWindowState State = wsNormal;

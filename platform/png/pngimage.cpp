@@ -125,6 +125,7 @@ void TPngImage::Assign(TPersistent* Source) {
   FImage = Other->FImage;
   FHasAlpha = Other->FHasAlpha;
   StoreTransparent(Other->TransparentSetting());
+  AssignDenseDrawing(*Other);
   Changed();
 }
 
@@ -140,12 +141,13 @@ void TPngImage::LoadFromMemory(std::span<const std::uint8_t> Data) {
   TPixelBuffer Decoded = DecodePng(Data, HasAlpha);
   FImage = std::move(Decoded);
   FHasAlpha = HasAlpha;
+  DropDenseDrawing();
   Changed();
 }
 
 std::unique_ptr<TGraphic> TPngImage::NewGraphic() const { return std::make_unique<TPngImage>(); }
 
-void TPngImage::Draw(HDC DC, const TRect& Rect) { DrawPixels(DC, Rect, FImage); }
+void TPngImage::Draw(HDC DC, const TRect& Rect) { DrawPixels(DC, Rect, PixelsFor(DC, FImage)); }
 
 std::vector<std::uint8_t> TPngImage::SaveToMemory() const {
   const TPixelBuffer& Image = FImage;

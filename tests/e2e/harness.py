@@ -224,8 +224,10 @@ class Window:
         return m.group(1) if m and "not found" not in out and "no such atom" not in out else None
 
     def cardinals(self, name):
-        """A property of 32-bit numbers (such as _NET_WM_ICON) as a list of ints."""
-        out = self.display.run(["xprop", "-id", str(self.wid), "-f", name, "32c", "=$0+", name]).stdout
+        """A property of 32-bit numbers (such as _NET_WM_ICON) as a list of ints,
+        read whole (xprop stops at 250000 bytes unless told otherwise)."""
+        out = self.display.run(["xprop", "-len", "67108864", "-id", str(self.wid), "-f", name, "32c", "=$0+",
+                                name]).stdout
         return [int(v) for v in out.split("=", 1)[1].split(",")] if "=" in out else []
 
     def title(self):

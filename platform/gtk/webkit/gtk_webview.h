@@ -50,6 +50,7 @@ class TGtkWebView final : public backend::NativeWebView {
   void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
   void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
   void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
+  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name); }
   void BringToFront() override { FPlace.BringToFront(); }
 
   void SetBackgroundColor(TColor Color) override;
