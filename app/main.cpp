@@ -2,7 +2,6 @@
 // main window and runs the message loop until the window is closed.
 #include <cstdio>
 
-#include "app/icons.h"
 #include "app/site_choice.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/forms/application.h"
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
     Application->SetMainFormOnTaskBar(true);
     Application->SetTitle(u"Quorsa");
     Application->CreateForm(FmNoBorderCustom);
-    FmNoBorderCustom->SetIcons(ProgramIcons());
   } catch (const std::exception& E) {
     std::fprintf(stderr, "torvane: the main window could not be built: %s\n", E.what());
     Application->ShowException(E);

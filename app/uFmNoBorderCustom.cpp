@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/icons.h"
 #include "app/resources.h"
 #include "app/site.h"
 #include "kit/FSRegister.h"
@@ -189,9 +190,22 @@ void TFmNoBorderCustom::Resizing(TWindowState State) {
   FlpRect = ClientRect();
 }
 
+// The window's icons wait until the first frame is on the screen: decoding
+// every size (up to 256 pixels, for scaled screens and task switchers) and
+// handing them to the window manager would otherwise come before it, and the
+// window manager shows no icon of a window that is not yet mapped anyway.
 void TFmNoBorderCustom::Painted() {
   TForm::Painted();
+  if (FFirstFramePainted) return;
   FFirstFramePainted = true;
+  FIconTimer.reset(new TTimer(nullptr));
+  FIconTimer->SetInterval(1);
+  FIconTimer->SetOnTimer(TNotifyEvent(this, &TFmNoBorderCustom::IconTimerTick));
+}
+
+void TFmNoBorderCustom::IconTimerTick(TObject*) {
+  FIconTimer->SetEnabled(false);
+  SetIcons(ProgramIcons());
 }
 
 void TFmNoBorderCustom::btnCloseClick(TObject*) {

@@ -95,8 +95,11 @@ class TFmNoBorderCustom : public TForm {
   void ApplyClassStyle(bool Value);
   void ShowTipIfEmpty(TObject* Sender);
   void PrepareWebEngine();
+  void IconTimerTick(TObject* Sender);
 
   bool FFirstFramePainted = false;
+  // Sets the program's icons once the first frame is on the screen.
+  TComponentPtr<TTimer> FIconTimer;
   bool FWebEngineAsked = false;
 };
 

@@ -29,7 +29,9 @@ class CompactWindowTest(AppCase):
         self.assertEqual(self.window.title(), "Torvane v1.1")
         self.assertEqual(self.window.property("WM_NAME"), '"Torvane v1.1"')
         self.assertFalse(self.window.net_wm_state() & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN"})
-        found = icons(self.window.cardinals("_NET_WM_ICON"))
+        # The icons follow the first frame.
+        found = harness.wait_until(lambda: icons(self.window.cardinals("_NET_WM_ICON")),
+                                   message="the window has no icons")
         self.assertEqual(sorted(found, reverse=True), [(s, s) for s in ICON_SIZES])
         # The 32-pixel icon is the program's own picture, straight alpha.
         width, height, channels, px = read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/icons.h"
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/forms/application.h"
@@ -381,6 +382,20 @@ TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
     W.Native(W.Form->etwanwan).Type(u"ab");
     EXPECT_EQ(W.Backend.WebEnginePrepared, 1) << "asked once";
   }
+}
+
+TEST_F(AppTest, TheIconsComeAfterTheFirstFrameInEverySize) {
+  RunApp();
+  Backend.AdvanceTime(10);
+  EXPECT_EQ(Window->IconCount, 0) << "before the first frame";
+  Window->Render();
+  EXPECT_EQ(Window->IconCount, 0) << "while the first frame is being shown";
+  Backend.AdvanceTime(1);
+  EXPECT_EQ(Window->IconCount, static_cast<int>(ProgramIcons().size()));
+  Window->IconCount = 0;
+  Window->Render();
+  Backend.AdvanceTime(10);
+  EXPECT_EQ(Window->IconCount, 0) << "set once";
 }
 
 TEST_F(AppTest, ADoubleClickOnTheLinkOrLogoOpensTheSiteOnce) {
