@@ -149,6 +149,10 @@ class PackageTest(unittest.TestCase):
         self.assertTrue(body, "no extended description")
         for line in [summary] + body:
             self.assertLessEqual(len(line), 80, "description line too long: %r" % line)
+        # What the program uses when the system has it: the Chinese faces and
+        # the web content's sandbox.
+        self.assertLessEqual({"fonts-arphic-uming", "bubblewrap", "xdg-dbus-proxy"},
+                             depends_names(self.field("Recommends")))
 
     def test_depends_cover_every_library_the_programs_link(self):
         depends = depends_names(self.field("Depends"))
