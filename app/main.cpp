@@ -1,9 +1,7 @@
-// Torvane: start-up. Opens the display, builds the main window and runs the
-// message loop until the window is closed.
+// Torvane on Linux: opens the display, then runs the program.
 #include <cstdio>
 
-#include "app/icons.h"
-#include "app/uFmNoBorderCustom.h"
+#include "app/program.h"
 #include "platform/gtk/gtk_backend.h"
 
 int main(int argc, char** argv) {
@@ -13,19 +11,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   backend::SetBackend(std::move(Native));
-
-  TApplication App;
-  try {
-    Application->Initialize();
-    Application->SetMainFormOnTaskBar(true);
-    Application->SetTitle(u"Quorsa");
-    Application->CreateForm(FmNoBorderCustom);
-    FmNoBorderCustom->SetIcons(ProgramIcons());
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "torvane: the main window could not be built: %s\n", E.what());
-    Application->ShowException(E);
-    return 1;
-  }
-  Application->Run();
-  return 0;
+  return RunProgram();
 }
