@@ -1,10 +1,10 @@
 // Text measured and drawn with GDI fonts at the pixel heights the forms ask
 // for: a negative height is the character (em) height, a positive one the
-// cell height, as CreateFontW itself reads them. Glyphs are rendered with
-// greyscale antialiasing, black on white, into a scratch bitmap; the
-// coverage that leaves is blended into the context in the text colour, so
-// text keeps correct alpha over transparent pixels too. Faces such as SimSun
-// bring their own bitmaps for the small sizes and draw them crisp.
+// cell height, as CreateFontW itself reads them. Glyphs are rendered black on
+// white into a scratch bitmap, antialiased in grey or (the Song faces at
+// their bitmap sizes) not at all; the coverage that leaves is blended into
+// the context in the text colour, so text keeps correct alpha over
+// transparent pixels too.
 //
 // A mnemonic ampersand underlines the next character with the font's own
 // underline, the character drawn in the underlined face, so "&X" looks
@@ -23,6 +23,20 @@ namespace {
 
 using TFontKey = std::tuple<String, int, int, std::uint32_t>;
 
+bool IsSongFace(const String& Name) {
+  for (const char16_t* Face : {u"宋体", u"新宋体", u"SimSun", u"NSimSun"})
+    if (Name == Face) return true;
+  return false;
+}
+
+// The Song faces carry hand-drawn bitmaps for their small sizes, which
+// Windows shows as they are; drawn without antialiasing, the face looks the
+// same where it is replaced by another Song face (under Wine). Everything
+// else is antialiased in grey.
+DWORD QualityFor(const TFontData& Font, int Height) {
+  return IsSongFace(Font.Name) && Height < 0 && Height >= -16 ? NONANTIALIASED_QUALITY : ANTIALIASED_QUALITY;
+}
+
 // Fonts live for the run: a paint asks for the same few again and again.
 HFONT FontFor(const TFontData& Font) {
   static std::map<TFontKey, HFONT> Fonts;
@@ -34,7 +48,7 @@ HFONT FontFor(const TFontData& Font) {
   HFONT Handle = CreateFontW(
       Height, 0, 0, 0, Font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, Font.Style.Contains(fsItalic),
       Font.Style.Contains(fsUnderline), Font.Style.Contains(fsStrikeOut), Font.Charset, OUT_DEFAULT_PRECIS,
-      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+      CLIP_DEFAULT_PRECIS, QualityFor(Font, Height), DEFAULT_PITCH | FF_DONTCARE,
       reinterpret_cast<const wchar_t*>(Face.c_str()));
   if (!Handle) Handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   Fonts.emplace(Key, Handle);

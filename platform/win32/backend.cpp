@@ -48,6 +48,26 @@ class TWin32Timer final : public backend::NativeTimer {
   UINT_PTR FId = 0;
 };
 
+// The address with every character that a URL never holds as it is (space,
+// controls, '"', '<', '>', '`' and all beyond ASCII) percent-encoded as
+// UTF-8, which is how a browser writes it out anyway. The shell hands an
+// address to the browser inside a quoted command line, where a double quote
+// of the address's own would end the quoting and be lost.
+String ShellSafeAddress(const String& Address) {
+  static const char Hex[] = "0123456789ABCDEF";
+  String Out;
+  for (unsigned char Byte : ToUtf8(Address)) {
+    if (Byte <= 0x20 || Byte >= 0x7F || Byte == '"' || Byte == '<' || Byte == '>' || Byte == '`') {
+      Out += u'%';
+      Out += static_cast<char16_t>(Hex[Byte >> 4]);
+      Out += static_cast<char16_t>(Hex[Byte & 15]);
+    } else {
+      Out += static_cast<char16_t>(Byte);
+    }
+  }
+  return Out;
+}
+
 class TWin32Backend final : public backend::Backend {
  public:
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override {
@@ -75,8 +95,9 @@ class TWin32Backend final : public backend::Backend {
   // The "open" verb only: the address goes to its default handler, never to
   // a program named in it.
   bool OpenUri(const String& Uri) override {
+    const String Address = ShellSafeAddress(Uri);
     const auto Result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Wide(Uri), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
   }
 
@@ -91,6 +112,7 @@ class TWin32Backend final : public backend::Backend {
     if (FQuitAsked) return;
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
+      if (TWin32WebView::TranslatePageKey(Message)) continue;
       TranslateMessage(&Message);
       DispatchMessageW(&Message);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/comref.h"
 #include "platform/gdi/context.h"
@@ -116,7 +117,13 @@ class TBrowserSite final : public IOleClientSite,
 
   void SetBackground(TColor Color) { FBackground = Color; }
 
+  // The control's own handling of a key message aimed at one of its windows.
+  bool TranslateKey(MSG& Message) {
+    return FActive && IsChild(FHost, Message.hwnd) && FActive->TranslateAccelerator(&Message) == S_OK;
+  }
+
   void Close() {
+    FActive.Reset();
     if (FEvents) {
       FEvents->Unadvise(FCookie);
       FEvents.Reset();
@@ -203,7 +210,14 @@ class TBrowserSite final : public IOleClientSite,
   STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
   STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
   STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return OLE_E_INVALIDRECT; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
+  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* Object, LPCOLESTR) override {
+    FActive.Reset();
+    if (Object) {
+      Object->AddRef();
+      *FActive.Receive() = Object;
+    }
+    return S_OK;
+  }
   STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
   STDMETHODIMP SetMenu(HMENU, HOLEMENU, WinHWND) override { return S_OK; }
   STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
@@ -287,8 +301,26 @@ class TBrowserSite final : public IOleClientSite,
   TComRef<IOleObject> FObject;
   TComRef<IWebBrowser2> FBrowser;
   TComRef<IConnectionPoint> FEvents;
+  TComRef<IOleInPlaceActiveObject> FActive;
   DWORD FCookie = 0;
 };
+
+namespace {
+
+// The sites with a browser control, for the message loop's keys.
+std::vector<TBrowserSite*>& Sites() {
+  static std::vector<TBrowserSite*> Live;
+  return Live;
+}
+
+}  // namespace
+
+bool TWin32WebView::TranslatePageKey(MSG& Message) {
+  if (Message.message < WM_KEYFIRST || Message.message > WM_KEYLAST) return false;
+  for (TBrowserSite* Site : Sites())
+    if (Site->TranslateKey(Message)) return true;
+  return false;
+}
 
 bool TWin32WebView::PagesCanShow() {
   // The HTML document class (mshtml); mingw-w64's uuid library lacks it.
@@ -312,6 +344,7 @@ TWin32WebView::TWin32WebView(TWin32Window& Parent, HWND Handle)
 }
 
 TWin32WebView::~TWin32WebView() {
+  if (FSite) std::erase(Sites(), FSite.get());
   FSite.reset();
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
   DestroyWindow(FWnd);
@@ -342,7 +375,10 @@ void TWin32WebView::LoadUri(const String& Uri) {
   if (PagesCanShow()) {
     if (!FSite) {
       auto Site = std::make_unique<TBrowserSite>(FWnd, FColor);
-      if (Site->Open()) FSite = std::move(Site);
+      if (Site->Open()) {
+        FSite = std::move(Site);
+        Sites().push_back(FSite.get());
+      }
     }
     if (FSite) {
       FNotice.clear();

@@ -31,6 +31,10 @@ class TWin32WebView final : public backend::NativeWebView {
   // Whether this system can show pages in place: its HTML document class can
   // be made. Asked once a run.
   static bool PagesCanShow();
+  // Offers a key message to the page that has the focus, as the message loop
+  // must for a browser control (Tab within the page, the editing keys);
+  // true when the page took it.
+  static bool TranslatePageKey(MSG& Message);
 
  private:
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -89,6 +89,15 @@ const TPixelBuffer* Nearest(const std::vector<TPixelBuffer>& Icons, int Side) {
 
 constexpr WPARAM KHeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
+// Wine's own export marks a process running under Wine.
+bool UnderWine() {
+  static const bool Wine = [] {
+    HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
+    return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
+  }();
+  return Wine;
+}
+
 }  // namespace
 
 TShiftState ShiftState() {
@@ -100,6 +109,14 @@ TShiftState ShiftState() {
   if (GetKeyState(VK_RBUTTON) < 0) Shift.Include(ssRight);
   if (GetKeyState(VK_MBUTTON) < 0) Shift.Include(ssMiddle);
   return Shift;
+}
+
+bool TWin32Window::CoversItsMonitor() const {
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  RECT Window;
+  return GetMonitorInfoW(MonitorFromWindow(FWnd, MONITOR_DEFAULTTONEAREST), &Monitor) && GetWindowRect(FWnd, &Window) &&
+         EqualRect(&Window, &Monitor.rcMonitor);
 }
 
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
@@ -424,7 +441,19 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
         case SC_MINIMIZE:
         case SC_MAXIMIZE:
         case SC_RESTORE:
+          if ((WParam & 0xFFF0) == SC_RESTORE && IsZoomed(FWnd) && UnderWine() && CoversItsMonitor())
+            // Wine shows a maximised popup that covers its monitor as a
+            // full-screen X window, then takes a later configure event of it
+            // for "no longer maximised" and asks for a restore that nobody
+            // gave.
+            return 0;
           inbound::SystemCommand(FHandle, static_cast<Cardinal>(WParam));
+          if ((WParam & 0xFFF0) == SC_MINIMIZE && !IsIconic(FWnd) && UnderWine())
+            // Wine's window manager has minimised the X window before
+            // asking; the window goes through the minimise it refused, so
+            // that the form puts it back as it does on Linux. Windows asks
+            // first, and there a refusal changes nothing.
+            ShowWindow(FWnd, SW_SHOWMINNOACTIVE);
           return 0;
         case SC_CLOSE:
           inbound::CloseRequest(FHandle);
