@@ -111,14 +111,6 @@ TShiftState ShiftState() {
   return Shift;
 }
 
-bool TWin32Window::CoversItsMonitor() const {
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  RECT Window;
-  return GetMonitorInfoW(MonitorFromWindow(FWnd, MONITOR_DEFAULTTONEAREST), &Monitor) && GetWindowRect(FWnd, &Window) &&
-         EqualRect(&Window, &Monitor.rcMonitor);
-}
-
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
 TWin32Window::TWin32Window(HWND Handle) : FHandle(Handle) {
@@ -441,12 +433,6 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
         case SC_MINIMIZE:
         case SC_MAXIMIZE:
         case SC_RESTORE:
-          if ((WParam & 0xFFF0) == SC_RESTORE && IsZoomed(FWnd) && UnderWine() && CoversItsMonitor())
-            // Wine shows a maximised popup that covers its monitor as a
-            // full-screen X window, then takes a later configure event of it
-            // for "no longer maximised" and asks for a restore that nobody
-            // gave.
-            return 0;
           inbound::SystemCommand(FHandle, static_cast<Cardinal>(WParam));
           if ((WParam & 0xFFF0) == SC_MINIMIZE && !IsIconic(FWnd) && UnderWine())
             // Wine's window manager has minimised the X window before

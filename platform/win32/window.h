@@ -46,7 +46,6 @@ class TWin32Window final : public backend::NativeWindow {
   void ReportPlacement();
   void ReportState(WPARAM SizeKind);
   void KeepWorkArea(MINMAXINFO& Info) const;
-  bool CoversItsMonitor() const;
   WinHWND ToolTips();
   void FreeIcons();
 

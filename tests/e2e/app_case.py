@@ -4,6 +4,7 @@ the main window's parts lie (client coordinates) and what they look like."""
 
 import errno
 import os
+import stat
 import struct
 import subprocess
 import sys
@@ -54,6 +55,7 @@ WHITE = (255, 255, 255)
 FRAME_NORMAL = (78, 160, 209)
 FRAME_HOVER = (123, 228, 255)
 PAGE = (0x30, 0x90, 0x40)         # the test page's background
+BROWSER = "torvane-test-browser.desktop"
 
 
 def centre(rect):
@@ -222,6 +224,44 @@ class PropertySpy:
         self.process.stdout.close()
 
 
+def program_argv(program):
+    """How to start the program: on its own, or after the runner that
+    $TORVANE_APP_RUNNER names (a command and its arguments, separated by
+    spaces), such as Wine for the Windows build."""
+    runner = os.environ.get("TORVANE_APP_RUNNER", "").split()
+    return runner + [program]
+
+
+def install_recording_browser(display):
+    """Registers a test browser as the desktop's default handler of web
+    addresses, in the display's private XDG directories, the way the desktop
+    registers one: a desktop entry whose command appends the address it is
+    given to a file, named in mimeapps.list as the handler of http addresses.
+    Returns a function that lists the addresses it got, oldest first."""
+    home = display.home
+    opened = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "open-address")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % opened)
+    os.chmod(script, stat.S_IRWXU)
+    applications = os.path.join(home, "data", "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, BROWSER), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
+                "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
+    with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
+                (BROWSER, BROWSER))
+
+    def opened_addresses():
+        if not os.path.exists(opened):
+            return []
+        with open(opened) as f:
+            return f.read().splitlines()
+
+    return opened_addresses
+
+
 def binary_has_site(path):
     """Whether the program was built with the page server as its site."""
     with open(path, "rb") as f:
@@ -232,6 +272,9 @@ def binary_has_site(path):
 class AppCase(unittest.TestCase):
     """One display and one page server for the module; start() launches the
     program for one test and waits until it is up with both tips showing."""
+
+    # How long the program may take to show its window.
+    START_TIMEOUT = harness.DEFAULT_TIMEOUT
 
     @classmethod
     def setUpClass(cls):
@@ -267,11 +310,15 @@ class AppCase(unittest.TestCase):
         """Launches the program with the pointer parked off its window and
         waits for the compact window with both tips showing."""
         self.display.mouse_move(1900, 1060)
-        self.app = self.display.launch([self.program])
+        self.app = self.display.launch(program_argv(self.program))
         self.addCleanup(self.app.stop)
-        self.window = self.app.main_window()
+        self.window = self.app.main_window(timeout=self.START_TIMEOUT)
         wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")
         return self.app
+
+    def maximised(self):
+        """Whether the window manager shows the main window maximised."""
+        return MAXIMIZED <= self.window.net_wm_state()
 
     def at(self, x, y):
         """A client point of the main window in root coordinates."""
@@ -301,7 +348,7 @@ class AppCase(unittest.TestCase):
         self.display.type_text(seller)
         self.display.key("Return")
         _, href = self.server.wait_for_report(count=count, timeout=60)
-        harness.wait_until(lambda: MAXIMIZED <= self.window.net_wm_state(), message="the window is not maximised")
+        harness.wait_until(self.maximised, message="the window is not maximised")
         harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN,
                            message="the maximised window does not cover the screen")
         return href

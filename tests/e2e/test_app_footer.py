@@ -2,44 +2,22 @@
 default handler for web addresses and leave the main window as it was; the
 link label turns white under the pointer.
 
-The default handler is a test one, registered in the private XDG directories
-the way the desktop registers a browser: a desktop entry whose command
-appends the address it is given to a file, named in mimeapps.list as the
-handler of http addresses."""
+The default handler is a test one (see install_recording_browser)."""
 
-import os
-import stat
 import unittest
 
-from app_case import COMPACT, LINK, LINK_TEXT, LOGO, SITE, WHITE, AppCase, centre, harness, wait_for
-
-HANDLER = "torvane-test-browser.desktop"
+from app_case import (COMPACT, LINK, LINK_TEXT, LOGO, SITE, WHITE, AppCase, centre, harness,
+                      install_recording_browser, wait_for)
 
 
 class FooterTest(AppCase):
+    # The address the default handler gets for the site.
+    OPENED_SITE = SITE
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        home = cls.display.home
-        cls.opened = os.path.join(home, "opened.txt")
-        script = os.path.join(home, "open-address")
-        with open(script, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % cls.opened)
-        os.chmod(script, stat.S_IRWXU)
-        applications = os.path.join(home, "data", "applications")
-        os.makedirs(applications, exist_ok=True)
-        with open(os.path.join(applications, HANDLER), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Test browser\nExec=%s %%u\nNoDisplay=true\n"
-                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % script)
-        with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\nx-scheme-handler/http=%s\nx-scheme-handler/https=%s\n" %
-                    (HANDLER, HANDLER))
-
-    def opened_addresses(self):
-        if not os.path.exists(self.opened):
-            return []
-        with open(self.opened) as f:
-            return f.read().splitlines()
+        cls.opened_addresses = staticmethod(install_recording_browser(cls.display))
 
     def link_colours(self):
         shot = self.shot()
@@ -54,7 +32,7 @@ class FooterTest(AppCase):
         self.display.click(*self.at(*point))
         harness.wait_until(lambda: len(self.opened_addresses()) >= count,
                            message="the default handler got nothing from the %s" % name)
-        self.assertEqual(self.opened_addresses()[count - 1:], [SITE], name)
+        self.assertEqual(self.opened_addresses()[count - 1:], [self.OPENED_SITE], name)
         self.assertEqual(self.window.geometry(), COMPACT, name)
         self.assertFalse(self.window.net_wm_state() & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN"}, name)
         self.assertEqual(self.display.active_window(), self.window.wid, name)
@@ -78,7 +56,7 @@ class FooterTest(AppCase):
 
         self.click_and_expect_address(centre(LINK), 1, "link label")
         self.click_and_expect_address(centre(LOGO), 2, "logo")
-        self.assertEqual(self.opened_addresses(), [SITE, SITE])
+        self.assertEqual(self.opened_addresses(), [self.OPENED_SITE] * 2)
         self.assertEqual(self.server.requests(), [])
 
 

@@ -8,7 +8,8 @@
 # program is to find that out for itself), and so is its menu builder,
 # which would write desktop entries. The forms' Chinese face (SimSun,
 # 宋体) is not part of Wine, so the prefix maps it to AR PL UMing, a Song face
-# of the same build that Debian packages.
+# of the same build that Debian packages. The caret does not blink, so that a
+# screenshot never falls between two blinks.
 set -euo pipefail
 
 prefix=$(realpath -m "$1")
@@ -27,16 +28,17 @@ if [ ! -f "$prefix/.torvane-ready" ]; then
   if [ ! -f "$prefix/.torvane-ready" ]; then
     # No display while the prefix is made: nothing shows, nothing waits.
     DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
-    fonts=$(mktemp --suffix=.reg)
+    settings=$(mktemp --suffix=.reg)
     {
       printf 'Windows Registry Editor Version 5.00\r\n\r\n'
       printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
       for face in SimSun 宋体 NSimSun 新宋体; do
         printf '"%s"="AR PL UMing CN"\r\n' "$face"
       done
-    } | iconv -f UTF-8 -t UTF-16 >"$fonts"
-    DISPLAY= "$wine" regedit /S "Z:${fonts//\//\\}" >/dev/null 2>&1
-    rm -f "$fonts"
+      printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"CursorBlinkRate"="-1"\r\n'
+    } | iconv -f UTF-8 -t UTF-16 >"$settings"
+    DISPLAY= "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
+    rm -f "$settings"
     wineserver -w
     touch "$prefix/.torvane-ready"
   fi
