@@ -34,13 +34,22 @@ HDC CreateSurfaceContext(int Width, int Height) {
 
 HDC CreateMeasureContext() { return CreateSurfaceContext(0, 0); }
 
-HDC CreateBufferContext(TPixelBuffer& Target) {
+TRect DeviceRect(HDC DC, const TRect& R) {
+  const TRect Units = OffsetRect(R, DC->State.Origin.X, DC->State.Origin.Y);
+  const int S = DC->Scale;
+  return Rect(Units.Left * S, Units.Top * S, Units.Right * S, Units.Bottom * S);
+}
+
+double DeviceScale(HDC DC) { return DC ? DC->Scale : 1.0; }
+
+HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
   Target.Width = std::max(Target.Width, 0);
   Target.Height = std::max(Target.Height, 0);
   Target.Pixels.resize(static_cast<size_t>(Target.Width) * Target.Height);
   auto* DC = new TDrawContext;
   DC->Width = Target.Width;
   DC->Height = Target.Height;
+  DC->Scale = std::max(Scale, 1);
   DC->Bits = Target.Pixels.empty() ? nullptr : Target.Pixels.data();
   DC->State.Clip = DC->Bits ? Rect(0, 0, DC->Width, DC->Height) : TRect{};
   return DC;
@@ -66,8 +75,7 @@ void CopyToWindow(HDC DC, WinHDC Target, const TRect& Area) {
 
 void PushClip(HDC DC, const TRect& Clip, TPoint Origin) {
   DC->Saved.push_back(DC->State);
-  const TRect Device = OffsetRect(Clip, DC->State.Origin.X, DC->State.Origin.Y);
-  DC->State.Clip = IntersectRect(DC->State.Clip, Device);
+  DC->State.Clip = IntersectRect(DC->State.Clip, DeviceRect(DC, Clip));
   DC->State.Origin = Point(DC->State.Origin.X + Origin.X, DC->State.Origin.Y + Origin.Y);
 }
 

@@ -23,12 +23,14 @@ struct TDrawContext {
   std::uint32_t* Bits = nullptr;  // Width x Height, rows top to bottom
   int Width = 0;
   int Height = 0;
+  // Device pixels to a unit of the drawing coordinates.
+  int Scale = 1;
   // A surface context's own DIB section and the memory DC it is selected in.
   WinHDC Dc = nullptr;
   HBITMAP Bitmap = nullptr;
   HGDIOBJ OldBitmap = nullptr;
   // Where drawing may land, in device pixels, and where the current
-  // coordinates' origin lies; PushClip saves them.
+  // coordinates' origin lies, in units; PushClip saves them.
   struct TState {
     TRect Clip;
     TPoint Origin;
@@ -38,6 +40,9 @@ struct TDrawContext {
 };
 
 namespace draw {
+
+// R in the current coordinates as device pixels.
+TRect DeviceRect(HDC DC, const TRect& R);
 
 // A context over a new surface of Width x Height pixels, transparent black,
 // for painting off screen and then copying to a window with CopyToWindow.

@@ -18,7 +18,7 @@ std::uint32_t OpaquePixel(TColor Color) {
 
 // Fills R (current coordinates) within the clip with one opaque pixel value.
 void Fill(HDC DC, const TRect& R, std::uint32_t Pixel) {
-  const TRect Device = IntersectRect(OffsetRect(R, DC->State.Origin.X, DC->State.Origin.Y), DC->State.Clip);
+  const TRect Device = IntersectRect(DeviceRect(DC, R), DC->State.Clip);
   if (Device.IsEmpty()) return;
   for (int Y = Device.Top; Y < Device.Bottom; ++Y) {
     std::uint32_t* Row = DC->Bits + static_cast<size_t>(Y) * DC->Width;
@@ -140,11 +140,21 @@ void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyC
     DrawImage(DC, Dest, KeyedCopy(Image, KeyColor), clNone);
     return;
   }
-  if (Dest.Width() != Image.Width || Dest.Height() != Image.Height) {
-    DrawImage(DC, Dest, ScaleImage(Image, Dest.Width(), Dest.Height()), clNone);
+  // The picture covers Dest's device pixels, scaled to them once.
+  const TRect Device = DeviceRect(DC, Dest);
+  if (Device.Width() != Image.Width || Device.Height() != Image.Height) {
+    const TPixelBuffer Scaled = ScaleImage(Image, Device.Width(), Device.Height());
+    const TDrawContext::TState Unit = DC->State;
+    const int Scale = DC->Scale;
+    // Blended pixel for pixel: the scaled picture's size is Dest in device
+    // pixels already.
+    DC->State.Origin = Point(0, 0);
+    DC->Scale = 1;
+    DrawImage(DC, Device, Scaled, clNone);
+    DC->State = Unit;
+    DC->Scale = Scale;
     return;
   }
-  const TRect Device = OffsetRect(Dest, DC->State.Origin.X, DC->State.Origin.Y);
   const TRect Area = IntersectRect(Device, DC->State.Clip);
   for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
     const std::uint32_t* Source = Image.Pixels.data() + static_cast<size_t>(Y - Device.Top) * Image.Width;

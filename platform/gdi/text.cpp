@@ -130,16 +130,23 @@ int Overhang(const TFontData& Font) { return std::max(2, LineHeight(Font) / 2); 
 // (plus room for overhangs) into DC, with the box's top-left corner at
 // (X, Y) in the current coordinates; Limit (current coordinates) narrows
 // where ink may land.
+// On a context of more than one device pixel to a unit, Draw gets the font
+// at that many times its size and lays the text out at it, so that the text
+// is as sharp as the surface.
 template <typename DrawFn>
 void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRect* Limit, DrawFn Draw) {
-  const int Pad = Overhang(Font);
-  const int W = Box.cx + 2 * Pad;
-  const int H = Box.cy + 2 * Pad;
+  const int Scale = DC->Scale;
+  TFontData Dense = Font;
+  Dense.Height = (Font.Height != 0 ? Font.Height : TFontData{}.Height) * Scale;
+  const TFontData& Drawn = Scale > 1 ? Dense : Font;
+  const int Pad = Overhang(Drawn);
+  const int W = Box.cx * Scale + 2 * Pad;
+  const int H = Box.cy * Scale + 2 * Pad;
   HDC Scratch = CreateSurfaceContext(W, H);
   std::fill(Scratch->Bits, Scratch->Bits + static_cast<size_t>(W) * H, 0xFFFFFFFFu);
   SetTextColor(Scratch->Dc, RGB(0, 0, 0));
   SetBkMode(Scratch->Dc, TRANSPARENT);
-  Draw(Scratch->Dc, Pad);
+  Draw(Scratch->Dc, Pad, Drawn, Scale);
   GdiFlush();
 
   const TColor C = ColorToRGB(Font.Color);
@@ -147,9 +154,10 @@ void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRe
   const std::uint32_t Green = static_cast<std::uint32_t>(GetGValue(C));
   const std::uint32_t Blue = static_cast<std::uint32_t>(GetBValue(C));
   TRect Area = DC->State.Clip;
-  if (Limit) Area = IntersectRect(Area, OffsetRect(*Limit, DC->State.Origin.X, DC->State.Origin.Y));
-  const int Left = X + DC->State.Origin.X - Pad;
-  const int Top = Y + DC->State.Origin.Y - Pad;
+  if (Limit) Area = IntersectRect(Area, DeviceRect(DC, *Limit));
+  const TRect Corner = DeviceRect(DC, Bounds(X, Y, 0, 0));
+  const int Left = Corner.Left - Pad;
+  const int Top = Corner.Top - Pad;
   Area = IntersectRect(Area, Bounds(Left, Top, W, H));
   for (int DY = Area.Top; DY < Area.Bottom; ++DY) {
     const std::uint32_t* Source = Scratch->Bits + static_cast<size_t>(DY - Top) * W;
@@ -195,7 +203,8 @@ void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text, TC
   const TSize Box = TextExtent(Font, Text);
   if (Background != clNone) FillRect(DC, Bounds(X, Y, Box.cx, Box.cy), Background);
   const std::vector<TRun> Line = Runs(Text, false);
-  BlendText(DC, X, Y, Font, Box, nullptr, [&](WinHDC Dc, int Pad) { DrawRuns(Dc, Pad, Pad, Font, Line); });
+  BlendText(DC, X, Y, Font, Box, nullptr,
+            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int) { DrawRuns(Dc, Pad, Pad, Drawn, Line); });
 }
 
 void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags,
@@ -222,13 +231,14 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
     const TRect Cell = Bounds(X, Y, Box.cx, Box.cy);
     FillRect(DC, (Flags & DT_NOCLIP) ? Cell : IntersectRect(Cell, R), Background);
   }
-  BlendText(DC, X, Y, Font, Box, (Flags & DT_NOCLIP) ? nullptr : &R, [&](WinHDC Dc, int Pad) {
+  BlendText(DC, X, Y, Font, Box, (Flags & DT_NOCLIP) ? nullptr : &R,
+            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
     if (SingleLine) {
-      DrawRuns(Dc, Pad, Pad, Font, Line);
+      DrawRuns(Dc, Pad, Pad, Drawn, Line);
       return;
     }
-    SelectObject(Dc, FontFor(Font));
-    RECT Place{Pad, Pad, Pad + Box.cx, Pad + Box.cy};
+    SelectObject(Dc, FontFor(Drawn));
+    RECT Place{Pad, Pad, Pad + Box.cx * Scale, Pad + Box.cy * Scale};
     DrawTextW(Dc, Wide(Text), static_cast<int>(Text.size()), &Place, Format);
   });
 }

@@ -28,6 +28,7 @@
 #include <exdisp.h>
 #include <mshtmhst.h>
 #include <mshtml.h>
+#include <oleacc.h>
 #undef HWND
 #undef HDC
 

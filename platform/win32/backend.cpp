@@ -112,7 +112,7 @@ class TWin32Backend final : public backend::Backend {
     if (FQuitAsked) return;
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
-      if (TWin32WebView::TranslatePageKey(Message)) continue;
+      if (TWin32WebView::TranslatePageMessage(Message)) continue;
       TranslateMessage(&Message);
       DispatchMessageW(&Message);
     }

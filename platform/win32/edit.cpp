@@ -40,6 +40,7 @@ TWin32Edit::~TWin32Edit() {
   RemoveWindowSubclass(FWnd, &Procedure, KSubclassId);
   RemovePropW(FWnd, KEditProperty);
   FParent.SetChildToolTip(FWnd, String());
+  FAccessibleName.Set(FWnd, String());
   DestroyWindow(FWnd);
   if (FBrush) DeleteObject(FBrush);
   if (FCaretShape) DeleteObject(FCaretShape);
@@ -70,6 +71,8 @@ void TWin32Edit::SetVisible(bool Visible) { ShowWindow(FWnd, Visible ? SW_SHOWNA
 void TWin32Edit::SetEnabled(bool Enabled) { EnableWindow(FWnd, Enabled); }
 
 void TWin32Edit::SetToolTip(const String& Text) { FParent.SetChildToolTip(FWnd, Text); }
+
+void TWin32Edit::SetAccessibleName(const String& Name) { FAccessibleName.Set(FWnd, Name); }
 
 void TWin32Edit::BringToFront() {
   SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -246,15 +249,22 @@ void TWin32Edit::PaintFrame() {
   draw::FreeContext(Surface);
 }
 
-bool TWin32Edit::SendKey(inbound::KeyAction Action, WPARAM WParam) {
-  inbound::KeyInput Input;
-  Input.Action = Action;
-  if (Action == inbound::KeyAction::Press)
-    Input.Char = static_cast<char16_t>(WParam);
-  else
-    Input.Key = static_cast<Word>(WParam);
-  Input.Shift = ShiftState();
-  return inbound::Key(FHandle, Input);
+// The keystroke rule: the handlers hear the key and the characters it types
+// first, then the EDIT acts on what they left to it, the key before its
+// characters as Windows orders them.
+void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars) {
+  const std::weak_ptr<bool> Alive = FAlive;
+  const WinHWND Wnd = FWnd;
+  FImeKeyPending = Key == VK_PROCESSKEY;
+  FCommitHeard = false;
+  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
+  if (Alive.expired()) return;
+  if (!Result.KeyConsumed) DefSubclassProc(Wnd, Msg, Key, LParam);
+  if (Result.CharsConsumed) return;
+  for (char16_t Char : Chars) {
+    if (Alive.expired()) return;
+    if (!IsBeepingChar(Char)) DefSubclassProc(Wnd, WM_CHAR, Char, LParam);
+  }
 }
 
 void TWin32Edit::SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
@@ -321,18 +331,52 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       const LRESULT Hit = Native();
       return Hit == HTNOWHERE || Hit == HTBORDER ? HTCLIENT : Hit;
     }
+    // With Alt held a key gives WM_SYSCHAR rather than characters, which
+    // stays Windows' own.
     case WM_KEYDOWN:
+      KeyPressed(Msg, WParam, LParam, TakeTypedChars(Wnd));
+      return 0;
     case WM_SYSKEYDOWN:
-      if (SendKey(inbound::KeyAction::Down, WParam)) return 0;
-      return Alive.expired() ? 0 : Native();
+      KeyPressed(Msg, WParam, LParam, std::u16string());
+      return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (SendKey(inbound::KeyAction::Up, WParam)) return 0;
+      FImeKeyPending = false;
+      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
       return Alive.expired() ? 0 : Native();
     case WM_CHAR:
-      if (SendKey(inbound::KeyAction::Press, WParam) || Alive.expired() || IsBeepingChar(WParam)) return 0;
+      // A character without a key before it (see TakeTypedChars): an input
+      // method's result or text another program sends, which comes to the
+      // control as pasted text does.
+      if (IsBeepingChar(WParam)) return 0;
+      if (!FCommitHeard) {
+        inbound::Paste(FHandle);
+        if (Alive.expired()) return 0;
+      }
+      return Native();
+    case WM_IME_STARTCOMPOSITION:
+      // The control hears of a composition as it starts, as of a key the
+      // input method took, so that a showing tip goes before the composition
+      // shows. An input method that took the key that starts it has had the
+      // key reported as VK_PROCESSKEY already.
+      if (!FImeKeyPending) {
+        inbound::KeyPressed(FHandle, VK_PROCESSKEY, std::u16string(), ShiftState());
+        if (Alive.expired()) return 0;
+      }
+      FImeKeyPending = false;
+      return Native();
+    case WM_IME_COMPOSITION:
+      // The composed text goes into the field (here or as characters after
+      // it) by another way than a typed key.
+      if (LParam & GCS_RESULTSTR) {
+        FCommitHeard = true;
+        inbound::Paste(FHandle);
+        if (Alive.expired()) return 0;
+      }
       return Native();
     case WM_PASTE:
+      inbound::Paste(FHandle);
+      if (Alive.expired()) return 0;
       return PasteAllowed() ? Native() : 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {

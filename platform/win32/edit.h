@@ -6,9 +6,11 @@
 // the character that follows it still does unless its handler consumes it.
 #pragma once
 
+#include "platform/win32/accessiblename.h"
 #include "platform/win32/native.h"
 
 #include <memory>
+#include <string>
 
 namespace win32 {
 
@@ -25,6 +27,7 @@ class TWin32Edit final : public backend::NativeEdit {
   void SetVisible(bool Visible) override;
   void SetEnabled(bool Enabled) override;
   void SetToolTip(const String& Text) override;
+  void SetAccessibleName(const String& Name) override;
   void BringToFront() override;
 
   void SetFrameInsets(const TRect& Insets) override;
@@ -56,7 +59,7 @@ class TWin32Edit final : public backend::NativeEdit {
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void CalcClient(RECT& Window) const;
   void PaintFrame();
-  bool SendKey(inbound::KeyAction Action, WPARAM WParam);
+  void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars);
   void SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
   bool PasteAllowed() const;
   void ColourCaret();
@@ -72,6 +75,13 @@ class TWin32Edit final : public backend::NativeEdit {
   bool FNumberOnly = false;
   bool FSettingText = false;
   bool FTrackingMouse = false;
+  // The key being pressed is one an input method took (VK_PROCESSKEY),
+  // reported as such already.
+  bool FImeKeyPending = false;
+  // An input method's result has been announced as pasted since the last
+  // key, so the characters it arrives as are not announced again.
+  bool FCommitHeard = false;
+  TAccessibleName FAccessibleName;
   // The frame's surface while the class layer paints it, for GetWindowDC.
   HDC FFrameDC = nullptr;
   // Expires with the edit; a handler may free the control it was called for.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace win32 {
 
@@ -18,6 +19,13 @@ inline TRect FromRect(const RECT& R) { return Rect(R.left, R.top, R.right, R.bot
 
 // The modifier keys and mouse buttons held now.
 TShiftState ShiftState();
+
+// The characters a key just pressed on Wnd types: TranslateMessage has
+// queued them as WM_CHAR right behind its WM_KEYDOWN, and they are taken off
+// the queue here, so that the key and its characters go to the class layer
+// as one keystroke. A character that arrives without a key before it (an
+// input method's result, text another program sends) is not among them.
+std::u16string TakeTypedChars(WinHWND Wnd);
 
 // Runs the handling of one native message. Window procedures are called
 // from Windows' own code, which no exception may cross; inbound already

@@ -3,9 +3,11 @@
 #include <exdispid.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/controls/webpage.h"
 #include "platform/gdi/comref.h"
 #include "platform/gdi/context.h"
 #include "platform/win32/window.h"
@@ -59,16 +61,20 @@ std::wstring CssColour(TColor Color) {
 // The site of the system's web browser control in a page window: the client
 // site, in-place site and frame of OLE's in-place activation, the document
 // host's UI handler (no 3-D border, the window colour under every page, no
-// context menu of its own), and the sink of the control's events, which
-// keeps pages from opening windows of their own. Its lifetime is its
-// owner's, not its reference count's: the control is let go before it goes.
+// context menu of its own), and the sink of the control's events, which it
+// hands to its page keeper: the addresses a page follows, opens in a new
+// window or downloads, and the loads that fail. It is also the keeper's
+// engine. Its lifetime is its owner's, not its reference count's: the
+// control is let go before it goes.
 class TBrowserSite final : public IOleClientSite,
                            public IOleInPlaceSite,
                            public IOleInPlaceFrame,
                            public IDocHostUIHandler,
-                           public IDispatch {
+                           public IDispatch,
+                           public TWebPageEngine {
  public:
-  TBrowserSite(WinHWND Host, TColor Background) : FHost(Host), FBackground(Background) {}
+  TBrowserSite(WinHWND Host, TColor Background)
+      : FHost(Host), FBackground(Background), FKeeper(*this, backend::Current()) {}
   ~TBrowserSite() { Close(); }
   TBrowserSite(const TBrowserSite&) = delete;
   TBrowserSite& operator=(const TBrowserSite&) = delete;
@@ -97,13 +103,44 @@ class TBrowserSite final : public IOleClientSite,
     return true;
   }
 
-  void Navigate(const String& Uri) {
+  TWebPageKeeper& Keeper() { return FKeeper; }
+
+  // TWebPageEngine
+  void Load(const String& Address) override {
+    FErrorHtml.reset();
+    FShown = Address;
+    Open(Address);
+  }
+  void Reload() override {
+    if (FBrowser) FBrowser->Refresh();
+  }
+  // The page goes blank first; the error page is written into the blank
+  // document once it is there (DocumentComplete).
+  void ShowErrorPage(const String& Html, const String& Address) override {
+    FErrorHtml = Html;
+    FShown = Address;
+    Open(u"about:blank");
+  }
+  bool GoBack() override { return FBrowser && SUCCEEDED(FBrowser->GoBack()); }
+  bool GoForward() override { return FBrowser && SUCCEEDED(FBrowser->GoForward()); }
+  double ZoomLevel() const override { return FZoom; }
+  void SetZoomLevel(double Level) override {
     if (!FBrowser) return;
-    BSTR Address = SysAllocStringLen(Wide(Uri), static_cast<UINT>(Uri.size()));
-    VARIANT Empty;
-    VariantInit(&Empty);
-    FBrowser->Navigate(Address, &Empty, &Empty, &Empty, &Empty);
-    SysFreeString(Address);
+    VARIANT Percent;
+    VariantInit(&Percent);
+    Percent.vt = VT_I4;
+    Percent.lVal = static_cast<LONG>(Level * 100 + 0.5);
+    if (SUCCEEDED(FBrowser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &Percent, nullptr)))
+      FZoom = Level;
+  }
+  String Address() const override { return FShown; }
+
+  // Gives the page the keyboard focus: the control becomes UI-active, which
+  // focuses its document.
+  void Focus() {
+    RECT Area;
+    GetClientRect(FHost, &Area);
+    if (FObject) FObject->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, FHost, &Area);
   }
 
   void Resize() {
@@ -117,9 +154,20 @@ class TBrowserSite final : public IOleClientSite,
 
   void SetBackground(TColor Color) { FBackground = Color; }
 
-  // The control's own handling of a key message aimed at one of its windows.
-  bool TranslateKey(MSG& Message) {
-    return FActive && IsChild(FHost, Message.hwnd) && FActive->TranslateAccelerator(&Message) == S_OK;
+  // A key or wheel message aimed at one of the control's windows: the page
+  // commands first (the keeper's keys, Ctrl and the wheel), then the
+  // control's own handling of keys. True when the message is used up.
+  bool TranslateMessage(MSG& Message) {
+    if (!IsChild(FHost, Message.hwnd)) return false;
+    if (Message.message == WM_KEYDOWN || Message.message == WM_SYSKEYDOWN) {
+      if (FKeeper.Key(static_cast<Word>(Message.wParam), ShiftState())) return true;
+    } else if (Message.message == WM_MOUSEWHEEL) {
+      if (!(GET_KEYSTATE_WPARAM(Message.wParam) & MK_CONTROL)) return false;
+      FKeeper.ZoomWheel(GET_WHEEL_DELTA_WPARAM(Message.wParam) / static_cast<double>(WHEEL_DELTA));
+      return true;
+    }
+    return Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST && FActive &&
+           FActive->TranslateAccelerator(&Message) == S_OK;
   }
 
   void Close() {
@@ -270,8 +318,8 @@ class TBrowserSite final : public IOleClientSite,
     return S_FALSE;
   }
 
-  // IDispatch, as the sink of DWebBrowserEvents2: a page may not open
-  // windows of its own.
+  // IDispatch, as the sink of DWebBrowserEvents2. Arguments arrive last
+  // first; the ones an event answers through (Cancel) come by reference.
   STDMETHODIMP GetTypeInfoCount(UINT* Count) override {
     *Count = 0;
     return S_OK;
@@ -279,20 +327,136 @@ class TBrowserSite final : public IOleClientSite,
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(DISPID Id, REFIID, LCID, WORD, DISPPARAMS* Params, VARIANT*, EXCEPINFO*, UINT*) override {
-    // NewWindow2 (ppDisp, Cancel) and NewWindow3 (ppDisp, Cancel, flags,
-    // context, address) pass Cancel as a by-reference boolean; arguments
-    // arrive last first.
-    if ((Id == DISPID_NEWWINDOW2 || Id == DISPID_NEWWINDOW3) && Params && Params->cArgs >= 2) {
-      VARIANT& Cancel = Params->rgvarg[Params->cArgs - 2];
-      if (Cancel.vt == (VT_BYREF | VT_BOOL) && Cancel.pboolVal) *Cancel.pboolVal = VARIANT_TRUE;
-    }
+    if (!Params) return S_OK;
+    auto Argument = [&](UINT Index) -> VARIANT* {
+      return Index < Params->cArgs ? &Params->rgvarg[Params->cArgs - 1 - Index] : nullptr;
+    };
+    Guarded("page event", [&] {
+      switch (Id) {
+        case DISPID_BEFORENAVIGATE2: {
+          // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
+          const String Address = TextOf(Argument(1));
+          FLastRequested = Address;
+          // The error page's blank document is the view's own.
+          const bool Follow = (FErrorHtml && Address == u"about:blank") || FKeeper.Request(prNavigate, Address, false);
+          SetFlag(Argument(6), !Follow);
+          break;
+        }
+        case DISPID_NEWWINDOW3: {
+          // (ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl): no window of
+          // the page's own; the address goes where the keeper says.
+          SetFlag(Argument(1), true);
+          const VARIANT* Flags = Argument(2);
+          const bool ByUser = Flags && (Flags->vt == VT_I4 || Flags->vt == VT_UI4) && (Flags->ulVal & KUserInitiated);
+          FKeeper.Request(prNewWindow, TextOf(Argument(4)), ByUser);
+          break;
+        }
+        case DISPID_FILEDOWNLOAD: {
+          // (ActiveDocument, Cancel): a response that is no document to show
+          // is not saved here; its address is the last one asked for.
+          const VARIANT* Document = Argument(0);
+          if (Document && Document->vt == VT_BOOL && Document->boolVal) break;
+          SetFlag(Argument(1), true);
+          if (!FLastRequested.empty()) FKeeper.Request(prDownload, FLastRequested, false);
+          break;
+        }
+        case DISPID_NAVIGATEERROR: {
+          // (pDisp, URL, TargetFrameName, StatusCode, Cancel): the whole
+          // page's failures show the error page in place of the control's.
+          if (!IsTopLevel(Argument(0))) break;
+          const VARIANT* Status = Argument(3);
+          if (!Status || (Status->vt != VT_I4 && Status->vt != (VT_BYREF | VT_VARIANT))) break;
+          const HRESULT Code = Status->vt == VT_I4 ? Status->lVal : Status->pvarVal->lVal;
+          const std::optional<TLoadFailure> Failure = LoadFailureOf(Code);
+          if (!Failure) break;
+          SetFlag(Argument(4), true);
+          FKeeper.LoadFailed(*Failure, TextOf(Argument(1)));
+          break;
+        }
+        case DISPID_DOCUMENTCOMPLETE:
+          if (FErrorHtml && IsTopLevel(Argument(0))) WriteErrorPage();
+          break;
+        default:
+          break;
+      }
+    });
     return S_OK;
   }
 
  private:
+  // NWMF_USERINITIATED: the new window comes from the user's click.
+  static constexpr ULONG KUserInitiated = 0x2;
+
   bool Fail() {
     Close();
     return false;
+  }
+
+  void Open(const String& Uri) {
+    if (!FBrowser) return;
+    BSTR Address = SysAllocStringLen(Wide(Uri), static_cast<UINT>(Uri.size()));
+    VARIANT Empty;
+    VariantInit(&Empty);
+    FBrowser->Navigate(Address, &Empty, &Empty, &Empty, &Empty);
+    SysFreeString(Address);
+  }
+
+  // The text of a string argument, given as is or by reference.
+  static String TextOf(const VARIANT* Value) {
+    if (Value && Value->vt == (VT_BYREF | VT_VARIANT)) Value = Value->pvarVal;
+    if (!Value || Value->vt != VT_BSTR || !Value->bstrVal) return String();
+    return String(reinterpret_cast<const char16_t*>(Value->bstrVal), SysStringLen(Value->bstrVal));
+  }
+
+  static void SetFlag(VARIANT* Flag, bool Value) {
+    if (Flag && Flag->vt == (VT_BYREF | VT_BOOL) && Flag->pboolVal) *Flag->pboolVal = Value ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+
+  // Whether the event's browser is the control itself rather than a frame.
+  bool IsTopLevel(const VARIANT* Browser) const {
+    if (!Browser || Browser->vt != VT_DISPATCH || !Browser->pdispVal || !FBrowser) return false;
+    TComRef<IUnknown> Theirs;
+    TComRef<IUnknown> Ours;
+    Browser->pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(Theirs.Receive()));
+    FBrowser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(Ours.Receive()));
+    return Theirs && Theirs.Get() == Ours.Get();
+  }
+
+  // The failure a navigation error stands for; none for an HTTP status,
+  // whose page the server sent, or a load that another one replaced.
+  static std::optional<TLoadFailure> LoadFailureOf(HRESULT Code) {
+    if (Code >= 0) return std::nullopt;
+    switch (Code) {
+      case INET_E_CANNOT_CONNECT: return lfRefused;
+      case INET_E_RESOURCE_NOT_FOUND: return lfNameNotResolved;
+      case INET_E_CONNECTION_TIMEOUT: return lfTimedOut;
+      case INET_E_SECURITY_PROBLEM:
+      case INET_E_INVALID_CERTIFICATE: return lfTlsFailure;
+      case INET_E_TERMINATED_BIND:
+      case E_ABORT: return std::nullopt;
+      default: return lfOther;
+    }
+  }
+
+  void WriteErrorPage() {
+    const String Html = *FErrorHtml;
+    FErrorHtml.reset();
+    TComRef<IDispatch> Document;
+    TComRef<IHTMLDocument2> Html2;
+    if (FAILED(FBrowser->get_Document(Document.Receive())) || !Document ||
+        FAILED(Document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(Html2.Receive()))))
+      return;
+    SAFEARRAY* Lines = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    if (!Lines) return;
+    VARIANT* Line = nullptr;
+    if (SUCCEEDED(SafeArrayAccessData(Lines, reinterpret_cast<void**>(&Line)))) {
+      Line->vt = VT_BSTR;
+      Line->bstrVal = SysAllocStringLen(Wide(Html), static_cast<UINT>(Html.size()));
+      SafeArrayUnaccessData(Lines);
+      Html2->write(Lines);
+      Html2->close();
+    }
+    SafeArrayDestroy(Lines);
   }
 
   WinHWND FHost;
@@ -303,6 +467,14 @@ class TBrowserSite final : public IOleClientSite,
   TComRef<IConnectionPoint> FEvents;
   TComRef<IOleInPlaceActiveObject> FActive;
   DWORD FCookie = 0;
+  TWebPageKeeper FKeeper;
+  // What the view shows or loads, as the keeper knows it.
+  String FShown;
+  // The last address a navigation asked for, which a download comes from.
+  String FLastRequested;
+  // The error page waiting for its blank document.
+  std::optional<String> FErrorHtml;
+  double FZoom = 1.0;
 };
 
 namespace {
@@ -315,10 +487,11 @@ std::vector<TBrowserSite*>& Sites() {
 
 }  // namespace
 
-bool TWin32WebView::TranslatePageKey(MSG& Message) {
-  if (Message.message < WM_KEYFIRST || Message.message > WM_KEYLAST) return false;
+bool TWin32WebView::TranslatePageMessage(MSG& Message) {
+  const bool Key = Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST;
+  if (!Key && Message.message != WM_MOUSEWHEEL) return false;
   for (TBrowserSite* Site : Sites())
-    if (Site->TranslateKey(Message)) return true;
+    if (Site->TranslateMessage(Message)) return true;
   return false;
 }
 
@@ -346,6 +519,7 @@ TWin32WebView::TWin32WebView(TWin32Window& Parent, HWND Handle)
 TWin32WebView::~TWin32WebView() {
   if (FSite) std::erase(Sites(), FSite.get());
   FSite.reset();
+  FAccessibleName.Set(FWnd, String());
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
   DestroyWindow(FWnd);
 }
@@ -360,6 +534,15 @@ void TWin32WebView::SetVisible(bool Visible) { ShowWindow(FWnd, Visible ? SW_SHO
 void TWin32WebView::SetEnabled(bool Enabled) { EnableWindow(FWnd, Enabled); }
 
 void TWin32WebView::SetToolTip(const String& Text) { FParent.SetChildToolTip(FWnd, Text); }
+
+void TWin32WebView::SetAccessibleName(const String& Name) { FAccessibleName.Set(FWnd, Name); }
+
+void TWin32WebView::Focus() {
+  if (FSite)
+    FSite->Focus();
+  else
+    SetFocus(FWnd);
+}
 
 void TWin32WebView::BringToFront() {
   SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -382,7 +565,7 @@ void TWin32WebView::LoadUri(const String& Uri) {
     }
     if (FSite) {
       FNotice.clear();
-      FSite->Navigate(Uri);
+      FSite->Keeper().Navigate(Uri);
       return;
     }
   }

@@ -4,6 +4,7 @@
 // says so in its own area, so that no query is lost.
 #pragma once
 
+#include "platform/win32/accessiblename.h"
 #include "platform/win32/native.h"
 
 #include <memory>
@@ -24,17 +25,19 @@ class TWin32WebView final : public backend::NativeWebView {
   void SetVisible(bool Visible) override;
   void SetEnabled(bool Enabled) override;
   void SetToolTip(const String& Text) override;
+  void SetAccessibleName(const String& Name) override;
   void BringToFront() override;
   void SetBackgroundColor(TColor Color) override;
   void LoadUri(const String& Uri) override;
+  void Focus() override;
 
   // Whether this system can show pages in place: its HTML document class can
   // be made. Asked once a run.
   static bool PagesCanShow();
-  // Offers a key message to the page that has the focus, as the message loop
-  // must for a browser control (Tab within the page, the editing keys);
-  // true when the page took it.
-  static bool TranslatePageKey(MSG& Message);
+  // Offers a key or wheel message to the page it is aimed at, as the
+  // message loop must for a browser control (the page commands, Tab within
+  // the page, the editing keys); true when the page took it.
+  static bool TranslatePageMessage(MSG& Message);
 
  private:
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -47,6 +50,7 @@ class TWin32WebView final : public backend::NativeWebView {
   // What the view says in place of a page it handed to the default browser.
   String FNotice;
   std::unique_ptr<TBrowserSite> FSite;
+  TAccessibleName FAccessibleName;
 };
 
 }  // namespace win32

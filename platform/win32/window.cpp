@@ -110,6 +110,17 @@ TShiftState ShiftState() {
   return Shift;
 }
 
+std::u16string TakeTypedChars(WinHWND Wnd) {
+  std::u16string Chars;
+  MSG Next;
+  // Only the key message at the head of the queue: a WM_CHAR behind a later
+  // key belongs to that key.
+  while (PeekMessageW(&Next, Wnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) && Next.message == WM_CHAR &&
+         PeekMessageW(&Next, Wnd, WM_CHAR, WM_CHAR, PM_REMOVE))
+    Chars += static_cast<char16_t>(Next.wParam);
+  return Chars;
+}
+
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
 TWin32Window::TWin32Window(HWND Handle) : FHandle(Handle) {
@@ -301,15 +312,9 @@ void TWin32Window::SendMouse(inbound::MouseAction Action, TMouseButton Button, L
   inbound::Mouse(FHandle, Input);
 }
 
-bool TWin32Window::SendKey(inbound::KeyAction Action, WPARAM WParam) {
-  inbound::KeyInput Input;
-  Input.Action = Action;
-  if (Action == inbound::KeyAction::Press)
-    Input.Char = static_cast<char16_t>(WParam);
-  else
-    Input.Key = static_cast<Word>(WParam);
-  Input.Shift = ShiftState();
-  return inbound::Key(FHandle, Input);
+bool TWin32Window::KeyPressed(WPARAM Key, const std::u16string& Chars) {
+  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
+  return Result.KeyConsumed;
 }
 
 void TWin32Window::ReportPlacement() {
@@ -416,16 +421,21 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       SendMouse(inbound::MouseAction::Up, Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle,
                 LParam);
       return 0;
+    // With Alt held a key gives WM_SYSCHAR rather than characters, which
+    // stays Windows' own (the window menu, Alt+Space).
     case WM_KEYDOWN:
+      if (KeyPressed(WParam, TakeTypedChars(FWnd))) return 0;
+      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_SYSKEYDOWN:
-      if (SendKey(inbound::KeyAction::Down, WParam)) return 0;
+      if (KeyPressed(WParam, std::u16string())) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (SendKey(inbound::KeyAction::Up, WParam)) return 0;
+      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_CHAR:
-      SendKey(inbound::KeyAction::Press, WParam);
+      // A character without its key (see TakeTypedChars): there is no
+      // text here for it to go into, and no key for the handlers.
       return 0;
     case WM_SYSCOMMAND:
       switch (WParam & 0xFFF0) {

@@ -42,7 +42,9 @@ class TWin32Window final : public backend::NativeWindow {
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
   void SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
-  bool SendKey(inbound::KeyAction Action, WPARAM WParam);
+  // The keystroke rule for a key pressed on the window itself; true when
+  // Windows must not act on the key.
+  bool KeyPressed(WPARAM Key, const std::u16string& Chars);
   void ReportPlacement();
   void ReportState(WPARAM SizeKind);
   void KeepWorkArea(MINMAXINFO& Info) const;
