@@ -40,7 +40,8 @@ DWORD QualityFor(const TFontData& Font, int Height) {
 // Fonts live for the run: a paint asks for the same few again and again.
 HFONT FontFor(const TFontData& Font) {
   static std::map<TFontKey, HFONT> Fonts;
-  const int Height = Font.Height != 0 ? Font.Height : TFontData{}.Height;
+  // Beyond the largest height a font is as large as the largest.
+  const int Height = std::clamp(Font.Height != 0 ? Font.Height : TFontData{}.Height, -MaxFontHeight, MaxFontHeight);
   const TFontKey Key{Font.Name, Height, Font.Charset, Font.Style.Bits()};
   auto It = Fonts.find(Key);
   if (It != Fonts.end()) return It->second;
@@ -137,7 +138,7 @@ template <typename DrawFn>
 void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRect* Limit, DrawFn Draw) {
   const int Scale = DC->Scale;
   TFontData Dense = Font;
-  Dense.Height = (Font.Height != 0 ? Font.Height : TFontData{}.Height) * Scale;
+  Dense.Height = std::clamp(Font.Height != 0 ? Font.Height : TFontData{}.Height, -MaxFontHeight, MaxFontHeight) * Scale;
   const TFontData& Drawn = Scale > 1 ? Dense : Font;
   const int Pad = Overhang(Drawn);
   const int W = Box.cx * Scale + 2 * Pad;
@@ -178,15 +179,37 @@ void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRe
   FreeContext(Scratch);
 }
 
-// One line of runs, left to right from (Left, Top) of the scratch bitmap.
-void DrawRuns(WinHDC Dc, int Left, int Top, const TFontData& Font, const std::vector<TRun>& Line) {
+// The advance of each UTF-16 unit of Text in Font, Scale times over.
+std::vector<INT> ScaledAdvances(const TFontData& Font, const String& Text, int Scale) {
+  SelectObject(MeasureDC(), FontFor(Font));
+  std::vector<INT> Ends(Text.size(), 0);
+  SIZE Size{0, 0};
+  GetTextExtentExPointW(MeasureDC(), Wide(Text), static_cast<int>(Text.size()), 0, nullptr, Ends.data(), &Size);
+  std::vector<INT> Advances(Text.size(), 0);
+  int Previous = 0;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    Advances[I] = (Ends[I] - Previous) * Scale;
+    Previous = Ends[I];
+  }
+  return Advances;
+}
+
+// One line of runs, left to right from (Left, Top) of the scratch bitmap,
+// in Drawn, which is Font Scale times over. GDI hints a font's advances to
+// its pixel size, so a font twice the size is not twice as wide: the
+// characters stand where Font places them, Scale times over, and the line
+// keeps its layout in units.
+void DrawRuns(WinHDC Dc, int Left, int Top, const TFontData& Font, const TFontData& Drawn, int Scale,
+              const std::vector<TRun>& Line) {
   int X = Left;
   for (const TRun& Run : Line) {
     if (Run.Text.empty()) continue;
     const TFontData F = RunFont(Font, Run);
-    SelectObject(Dc, FontFor(F));
-    ExtTextOutW(Dc, X, Top, 0, nullptr, Wide(Run.Text), static_cast<UINT>(Run.Text.size()), nullptr);
-    X += Width(F, Run.Text);
+    SelectObject(Dc, FontFor(RunFont(Drawn, Run)));
+    const std::vector<INT> Advances = Scale > 1 ? ScaledAdvances(F, Run.Text, Scale) : std::vector<INT>();
+    ExtTextOutW(Dc, X, Top, 0, nullptr, Wide(Run.Text), static_cast<UINT>(Run.Text.size()),
+                Advances.empty() ? nullptr : Advances.data());
+    X += Width(F, Run.Text) * Scale;
   }
 }
 
@@ -204,7 +227,7 @@ void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text, TC
   if (Background != clNone) FillRect(DC, Bounds(X, Y, Box.cx, Box.cy), Background);
   const std::vector<TRun> Line = Runs(Text, false);
   BlendText(DC, X, Y, Font, Box, nullptr,
-            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int) { DrawRuns(Dc, Pad, Pad, Drawn, Line); });
+            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) { DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line); });
 }
 
 void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags,
@@ -234,7 +257,7 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
   BlendText(DC, X, Y, Font, Box, (Flags & DT_NOCLIP) ? nullptr : &R,
             [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
     if (SingleLine) {
-      DrawRuns(Dc, Pad, Pad, Drawn, Line);
+      DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
       return;
     }
     SelectObject(Dc, FontFor(Drawn));
