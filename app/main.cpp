@@ -1,10 +1,9 @@
-// Torvane: start-up. Settles the site address, opens the display, builds the
-// main window and runs the message loop until the window is closed.
+// Torvane on Linux: settles the site address, opens the display, then runs
+// the program.
 #include <cstdio>
 
+#include "app/program.h"
 #include "app/site_choice.h"
-#include "app/uFmNoBorderCustom.h"
-#include "platform/forms/application.h"
 #include "platform/gtk/gtk_backend.h"
 
 int main(int argc, char** argv) {
@@ -20,18 +19,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   backend::SetBackend(std::move(Native));
-
-  TApplication App;
-  try {
-    Application->Initialize();
-    Application->SetMainFormOnTaskBar(true);
-    Application->SetTitle(u"Quorsa");
-    Application->CreateForm(FmNoBorderCustom);
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "torvane: the main window could not be built: %s\n", E.what());
-    Application->ShowException(E);
-    return 1;
-  }
-  Application->Run();
-  return 0;
+  return RunProgram();
 }

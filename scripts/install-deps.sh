@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Torvane needs to build, run and test.
 # Safe to run again: apt-get skips what is already there.
+#   --test     what the tests need beyond the build (Xvfb, a window manager...)
+#   --windows  the cross build for Windows and Wine to run it: mingw-w64 with
+#              POSIX threads, zlib for the tests' PNG writer, Wine with its
+#              own fonts, and xdg-utils, through which Wine hands addresses
+#              to the desktop's browser
 set -euo pipefail
 
 packages=(
@@ -12,13 +17,19 @@ packages=(
   # its D-Bus traffic through the proxy.
   bubblewrap xdg-dbus-proxy
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl xclip
-             dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin
-             dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 weston)
-  # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
-  packages+=(clang-14 libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --test)
+      packages+=(xvfb x11-xkb-utils openbox xdotool x11-utils imagemagick python3 openssl xclip
+                 dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin
+                 dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 weston)
+      # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
+      packages+=(clang-14 libclang-rt-14-dev) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine xdg-utils) ;;
+    *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

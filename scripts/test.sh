@@ -3,12 +3,14 @@
 # runs every test: the unit suite and the end-to-end tests (which start their
 # own Xvfb, window manager and page server on a free port), then the unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build/sanitize, and last each fuzz target for a bounded time in build/fuzz.
-# It leaves build/release, which scripts/run.sh uses, alone.
+# build/sanitize, then each fuzz target for a bounded time in build/fuzz, and
+# last the Windows program cross-built with mingw-w64 in build/win64, with its
+# unit suite and end-to-end tests under Wine. It leaves build/release, which
+# scripts/run.sh uses, alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh --test
+bash scripts/install-deps.sh --test --windows
 
 jobs=$(nproc)
 
@@ -25,3 +27,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
   -DCMAKE_CXX_COMPILER=clang++-14 -DTORVANE_FUZZ=ON -DTORVANE_GTK=OFF -DTORVANE_TESTS=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzz_definitions fuzz_png fuzz_bitmap
 ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz
+
+cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release
+cmake --build build/win64 -j "$jobs" --target unit_tests torvane torvane_testcopy
+ctest --test-dir build/win64 --output-on-failure --no-tests=error -j 1

@@ -228,6 +228,21 @@ void CloseRequest(HWND Target) {
   if (TCustomForm* Form = FormOf(Target)) RunGuarded([&] { Form->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); });
 }
 
+void SystemCommand(HWND Target, Cardinal Command) {
+  if (TCustomForm* Form = FormOf(Target)) RunGuarded([&] { Form->Perform(WM_SYSCOMMAND, Command, 0); });
+}
+
+int HitTest(HWND Target, TPoint Screen) {
+  int Hit = HTCLIENT;
+  if (TCustomForm* Form = FormOf(Target))
+    RunGuarded([&] {
+      const int Answer = static_cast<int>(Form->Perform(WM_NCHITTEST, 0, MakeLParam(Screen.X, Screen.Y)));
+      const THitArea Area = MeaningOfHitCode(Answer).Area;
+      if (Area == THitArea::Caption || Area == THitArea::Sizing) Hit = Answer;
+    });
+  return Hit;
+}
+
 void TextChanged(HWND Target) {
   if (!Target || !Target->Control) return;
   RunGuarded([&] { Target->Control->Perform(CM_TEXTCHANGED, 0, 0); });

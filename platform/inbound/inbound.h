@@ -57,6 +57,15 @@ void Configure(HWND Target, const TRect& ScreenBounds);
 void WindowState(HWND Target, TWindowState State);
 void WindowActive(HWND Target, bool Active);
 void CloseRequest(HWND Target);
+// A system command the user gave natively (SC_MINIMIZE, SC_MAXIMIZE,
+// SC_RESTORE, SC_CLOSE from the task bar, the window menu or a key) before
+// the system acted on it: the form decides through WM_SYSCOMMAND, and any
+// change it accepts comes back as a SetState on the window.
+void SystemCommand(HWND Target, Cardinal Command);
+// Where a point of a top-level window lies as the form's WM_NCHITTEST
+// answers: HTCAPTION or a sizing code for a system that drags and resizes
+// windows itself, HTCLIENT for everything else.
+int HitTest(HWND Target, TPoint Screen);
 // The user changed an edit's text natively.
 void TextChanged(HWND Target);
 // Text is about to go into an edit by another way than a typed key: pasted

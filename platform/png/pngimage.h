@@ -4,9 +4,10 @@
 
 #include "platform/graphics/pictures.h"
 
-// Every colour type, bit depth and interlacing that libpng reads loads. An
-// image with an alpha channel or a tRNS chunk always reads as Transparent;
-// any other follows what was last written to Transparent.
+// Every colour type, bit depth and interlacing of PNG loads, through the
+// platform's codec (platform/png/pngcodec.h). An image with an alpha channel
+// or a tRNS chunk always reads as Transparent; any other follows what was
+// last written to Transparent.
 class TPngImage : public TGraphic {
  public:
   void Assign(TPersistent* Source) override;
@@ -31,5 +32,5 @@ class TPngImage : public TGraphic {
 };
 
 // Adds PNG to the picture formats that TPicture::LoadFromMemory recognises.
-// The backends that decode with libpng call it once; calling again is harmless.
+// Every backend calls it once at start-up; calling again is harmless.
 void RegisterPngFormat();

@@ -56,6 +56,7 @@ WHITE = (255, 255, 255)
 FRAME_NORMAL = (78, 160, 209)
 FRAME_HOVER = (123, 228, 255)
 PAGE = (0x30, 0x90, 0x40)         # the test page's background
+BROWSER = "torvane-test-browser.desktop"
 
 
 def centre(rect):
@@ -224,6 +225,14 @@ class PropertySpy:
         self.process.stdout.close()
 
 
+def program_argv(program):
+    """How to start the program: on its own, or after the runner that
+    $TORVANE_APP_RUNNER names (a command and its arguments, separated by
+    spaces), such as Wine for the Windows build."""
+    runner = os.environ.get("TORVANE_APP_RUNNER", "").split()
+    return runner + [program]
+
+
 class RecordingBrowser:
     """The desktop's default handler for web addresses, in a display's private
     XDG directories, registered the way the desktop registers a browser: a
@@ -261,6 +270,9 @@ class AppCase(unittest.TestCase):
     test copy, with the page server as its site, for one test and waits until
     it is up with both tips showing."""
 
+    # How long the program may take to show its window.
+    START_TIMEOUT = harness.DEFAULT_TIMEOUT
+
     @classmethod
     def setUpClass(cls):
         cls.program = harness.binary("TORVANE_APP")
@@ -285,11 +297,15 @@ class AppCase(unittest.TestCase):
         showing. SITE_VARIABLE is set to site, or to the page server's origin;
         env is added to the display's environment."""
         self.display.mouse_move(1900, 1060)
-        self.app = self.display.launch([program or self.program], dict(env or {}, **{SITE_VARIABLE: site or self.site}))
+        self.app = self.display.launch(program_argv(program or self.program), dict(env or {}, **{SITE_VARIABLE: site or self.site}))
         self.addCleanup(self.app.stop)
-        self.window = self.app.main_window()
+        self.window = self.app.main_window(timeout=self.START_TIMEOUT)
         wait_for(self.fields_look, ("grey", "grey"), "the fields after start-up (keyword, seller)")
         return self.app
+
+    def maximised(self):
+        """Whether the window manager shows the main window maximised."""
+        return MAXIMIZED <= self.window.net_wm_state()
 
     def at(self, x, y):
         """A client point of the main window in root coordinates."""
@@ -319,7 +335,7 @@ class AppCase(unittest.TestCase):
         self.display.type_text(seller)
         self.display.key("Return")
         _, href = self.server.wait_for_report(count=count, timeout=60)
-        harness.wait_until(lambda: MAXIMIZED <= self.window.net_wm_state(), message="the window is not maximised")
+        harness.wait_until(self.maximised, message="the window is not maximised")
         harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN,
                            message="the maximised window does not cover the screen")
         return href

@@ -22,6 +22,10 @@ class FooterTest(AppCase):
     def opened_addresses(self):
         return self.browser.opened()
 
+    def opened_site(self):
+        """The site's address as the default handler receives it."""
+        return self.site
+
     def link_colours(self):
         shot = self.shot()
         return shot.count(LINK, LINK_TEXT, tolerance=10), shot.count(LINK, WHITE, tolerance=10)
@@ -35,7 +39,7 @@ class FooterTest(AppCase):
         self.display.click(*self.at(*point))
         harness.wait_until(lambda: len(self.opened_addresses()) >= count,
                            message="the default handler got nothing from the %s" % name)
-        self.assertEqual(self.opened_addresses()[count - 1:], [self.site], name)
+        self.assertEqual(self.opened_addresses()[count - 1:], [self.opened_site()], name)
         self.assertEqual(self.window.geometry(), COMPACT, name)
         self.assertFalse(self.window.net_wm_state() & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN"}, name)
         self.assertEqual(self.display.active_window(), self.window.wid, name)
@@ -59,7 +63,7 @@ class FooterTest(AppCase):
 
         self.click_and_expect_address(centre(LINK), 1, "link label")
         self.click_and_expect_address(centre(LOGO), 2, "logo")
-        self.assertEqual(self.opened_addresses(), [self.site, self.site])
+        self.assertEqual(self.opened_addresses(), [self.opened_site()] * 2)
         self.assertEqual(self.server.requests(), [])
 
     def test_a_double_click_opens_the_site_once(self):
@@ -77,7 +81,7 @@ class FooterTest(AppCase):
         self.display.click(*self.at(*centre(LINK)))
         harness.wait_until(lambda: len(self.opened_addresses()) >= 4,
                            message="the default handler got nothing from the last click")
-        self.assertEqual(self.opened_addresses(), [self.site] * 4)
+        self.assertEqual(self.opened_addresses(), [self.opened_site()] * 4)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """The borderless frame: the window is dragged by its background, and its
 edges resize it only once the page is shown."""
 
-from app_case import BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, AppCase, PropertySpy, harness, wait_for
+from app_case import (BACKGROUND, COMPACT, MAXIMIZE_FROM_RIGHT, PAGE_NORMAL, SCREEN, AppCase, PropertySpy, harness,
+                      shows_button_picture, wait_for)
 
 
 class FrameTest(AppCase):
@@ -14,6 +15,14 @@ class FrameTest(AppCase):
 
     def test_dragging_moves_before_the_query_and_the_edges_resize_after_it(self):
         self.start()
+        geometry = self.drag_the_compact_window()
+        self.refuse_the_window_managers_minimise(geometry)
+        self.query(seller="shop", keyword="shoes")
+        self.resize_the_page_by_its_edges()
+
+    def drag_the_compact_window(self):
+        """Drags the compact window by its background, edges and corners;
+        returns where it ends up."""
         x, y, w, h = COMPACT
         # The background drags the window by the drag's distance.
         self.drag(BACKGROUND, (100, 60))
@@ -28,8 +37,11 @@ class FrameTest(AppCase):
                 self.drag(point, offset)
                 x, y = x + offset[0], y + offset[1]
                 self.expect_geometry((x, y, w, h))
+        return x, y, w, h
 
-        # Nor can the window manager minimise it: the window comes back at once.
+    def refuse_the_window_managers_minimise(self, geometry):
+        """Nor can the window manager minimise it: the window comes back at
+        once, where it was."""
         spy = PropertySpy(self.display, self.window, "_NET_WM_STATE")
         self.addCleanup(spy.stop)
         # The request can be lost while the window manager is busy mapping or
@@ -43,9 +55,17 @@ class FrameTest(AppCase):
                            message="the window manager did not minimise the window")
         harness.wait_until(lambda: self.window.is_viewable() and "HIDDEN" not in self.window.net_wm_state(),
                            message="the compact window stayed minimised")
-        self.expect_geometry((x, y, w, h))
+        self.expect_geometry(geometry)
 
-        self.query(seller="shop", keyword="shoes")
+    def resize_the_page_by_its_edges(self):
+        """From the maximised page: restore, then resize by edges and
+        corners, and drag by the background."""
+        try:
+            harness.wait_until(
+                lambda: shows_button_picture(self.shot(), SCREEN[0], MAXIMIZE_FROM_RIGHT, "restore-normal.png"),
+                message="the restore button does not show")
+        finally:
+            self.save(self.display.screenshot(), "app-frame-maximised.png")
         # Restore (the button, below the top band) gives the page's normal size.
         self.display.click(*self.at(self.window.geometry()[2] - MAXIMIZE_FROM_RIGHT + 14, 15))
         self.expect_geometry(PAGE_NORMAL)

@@ -3,7 +3,7 @@ the window is maximised with the page between its bars and the restore button
 in place of the maximise button; restore and maximise then alternate, the
 restored window being 980x820 in the middle of the screen."""
 
-from app_case import (BAR, BUTTON_SIZE, CLOSE_FROM_RIGHT, KEYWORD, MAXIMIZE_FROM_RIGHT, MAXIMIZED,
+from app_case import (BAR, BUTTON_SIZE, CLOSE_FROM_RIGHT, KEYWORD, MAXIMIZE_FROM_RIGHT,
                       MINIMIZE_FROM_RIGHT, PAGE, PAGE_NORMAL, QUERY, SCREEN, SELLER, AppCase,
                       caption_button, centre, harness, shows_button_picture, wait_for)
 
@@ -58,12 +58,20 @@ class QueryTest(AppCase):
         self.assertEqual(shot.pixel(500, height - 22), BAR, path)
         self.assertNotEqual(shot.pixel(0, 500), PAGE, path)
 
+        self.restore_maximise_and_minimise()
+
+    def restore_maximise_and_minimise(self):
+        """From the maximised page state: restore and maximise alternate, each
+        button showing in turn; minimise, and the window comes back maximised."""
+        width = SCREEN[0]
+        expected_buttons = {"minimise": "minimize-normal.png", "maximise/restore": "restore-normal.png",
+                            "close": "close-normal.png"}
         # Restore and maximise alternate, each button showing in turn.
         for round_ in range(2):
             with self.subTest(round=round_):
                 x, y = caption_button(self.window.geometry()[2], MAXIMIZE_FROM_RIGHT)[:2]
                 self.display.click(*self.at(x + BUTTON_SIZE[0] // 2, y + 15))
-                harness.wait_until(lambda: not MAXIMIZED & self.window.net_wm_state(),
+                harness.wait_until(lambda: not self.maximised(),
                                    message="restore did not leave the maximised state")
                 wait_for(self.window.geometry, PAGE_NORMAL, "the restored window's geometry")
                 self.park_pointer()
@@ -73,7 +81,7 @@ class QueryTest(AppCase):
                 if round_ == 0:
                     self.save(self.display.screenshot(), "app-page-restored.png")
                 self.display.click(*self.at(PAGE_NORMAL[2] - MAXIMIZE_FROM_RIGHT + BUTTON_SIZE[0] // 2, 15))
-                harness.wait_until(lambda: MAXIMIZED <= self.window.net_wm_state(),
+                harness.wait_until(self.maximised,
                                    message="maximise did not maximise")
                 harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN)
                 self.park_pointer()
@@ -85,7 +93,7 @@ class QueryTest(AppCase):
         self.display.click(*self.at(width - MINIMIZE_FROM_RIGHT + BUTTON_SIZE[0] // 2, 15))
         harness.wait_until(lambda: "HIDDEN" in self.window.net_wm_state(), message="minimise did not minimise")
         self.display.xdotool("windowactivate", self.window.wid)
-        harness.wait_until(lambda: self.window.is_viewable() and MAXIMIZED <= self.window.net_wm_state(),
+        harness.wait_until(lambda: self.window.is_viewable() and self.maximised(),
                            message="the window did not come back maximised")
         self.park_pointer()
         wait_for(lambda: self.caption_buttons(self.display.screenshot(), width), expected_buttons,

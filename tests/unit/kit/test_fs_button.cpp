@@ -113,6 +113,12 @@ class TProbeImageButton : public TFsImageButton {
 class FsButton : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // Every size and place expected here is worked out from captions that
+    // measure 40 x 13 and 41 x 13 in the Linux build's fonts; GDI's Tahoma
+    // measures them otherwise, so the numbers hold for Linux only.
+    GTEST_SKIP() << "Linux only: the expected layouts come from the Linux fonts' caption sizes";
+#endif
     F = new TForm(&App);
     F->SetBounds(0, 0, 200, 100);
     F->SetColor(clWhite);

@@ -24,6 +24,19 @@ TPixelBuffer Filled(int Width, int Height, std::uint32_t Pixel) {
   return TPixelBuffer{Width, Height, std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, Pixel)};
 }
 
+// Sets a variable of the process's environment, or removes it (null Value).
+// Windows' C library has no setenv; there an empty value removes it.
+void SetVariable(const char* Name, const char* Value) {
+#ifdef _WIN32
+  _putenv_s(Name, Value ? Value : "");
+#else
+  if (Value)
+    setenv(Name, Value, 1);
+  else
+    unsetenv(Name);
+#endif
+}
+
 TPixelBuffer LoadPng(const std::filesystem::path& Path) {
   std::ifstream In(Path, std::ios::binary);
   const std::vector<std::uint8_t> Data{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
@@ -37,10 +50,10 @@ class ImageCompare : public testing::Test {
  protected:
   ImageCompare()
       : Folder(std::filesystem::temp_directory_path() / ("torvane-image-compare-" + std::to_string(getpid()))) {
-    setenv("TORVANE_TEST_ARTIFACTS", Folder.c_str(), 1);
+    SetVariable("TORVANE_TEST_ARTIFACTS", Folder.string().c_str());
   }
   ~ImageCompare() override {
-    unsetenv("TORVANE_TEST_ARTIFACTS");
+    SetVariable("TORVANE_TEST_ARTIFACTS", nullptr);
     std::filesystem::remove_all(Folder);
   }
   std::filesystem::path File(const std::string& Name) const {

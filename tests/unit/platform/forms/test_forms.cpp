@@ -20,9 +20,11 @@ class TProbeForm : public TForm {
   std::vector<TWindowState> Resizes;
   bool SwallowMinimize = false;
   int Hit = HTCLIENT;
+  TPoint HitPoint;
 
   void WndProc(TMessage& Message) override {
     if (Message.Msg == WM_NCHITTEST) {
+      HitPoint = Point(LParamX(Message.LParam), LParamY(Message.LParam));
       Message.Result = Hit;
       return;
     }
@@ -161,6 +163,42 @@ TEST_F(FormsTest, StateChangesFromTheWindowManagerArriveAsSystemCommands) {
   EXPECT_EQ(Form->Commands.back(), SC_MINIMIZE);
   EXPECT_EQ(Form->WindowState(), wsMaximized);
   EXPECT_EQ(W.State, wsMaximized);
+}
+
+TEST_F(FormsTest, NativeSystemCommandsReachTheFormBeforeTheWindowChanges) {
+  auto& W = Shown();
+  inbound::SystemCommand(Form->Handle(), SC_MAXIMIZE);
+  EXPECT_EQ(Form->Commands, (std::vector<Cardinal>{SC_MAXIMIZE}));
+  EXPECT_EQ(W.StateRequests, (std::vector<TWindowState>{wsMaximized}));
+  EXPECT_EQ(W.State, wsMaximized);
+
+  // A command the form swallows never reaches the window.
+  Form->SwallowMinimize = true;
+  inbound::SystemCommand(Form->Handle(), SC_MINIMIZE);
+  EXPECT_EQ(Form->Commands.back(), SC_MINIMIZE);
+  EXPECT_EQ(W.StateRequests, (std::vector<TWindowState>{wsMaximized}));
+  EXPECT_EQ(W.State, wsMaximized);
+
+  inbound::SystemCommand(Form->Handle(), SC_RESTORE);
+  EXPECT_EQ(W.StateRequests.back(), wsNormal);
+  EXPECT_EQ(Form->Width(), 381);
+}
+
+TEST_F(FormsTest, NativeHitTestPassesOnlyDragAndSizingAnswers) {
+  Shown();
+  struct Case {
+    int FormAnswer;
+    int Native;
+  };
+  const Case Cases[] = {
+      {HTCAPTION, HTCAPTION}, {HTLEFT, HTLEFT},     {HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTTOP, HTTOP},
+      {HTCLIENT, HTCLIENT},   {HTNOWHERE, HTCLIENT}, {-1, HTCLIENT},
+  };
+  for (const Case& C : Cases) {
+    Form->Hit = C.FormAnswer;
+    EXPECT_EQ(inbound::HitTest(Form->Handle(), Point(-40, 1000)), C.Native) << C.FormAnswer;
+    EXPECT_EQ(Form->HitPoint, Point(-40, 1000)) << "the form gets the screen point";
+  }
 }
 
 TEST_F(FormsTest, ClosingTheMainFormTerminatesAndAModalOneSetsCancel) {

@@ -8,6 +8,7 @@
 
 #include "image_compare.h"
 #include "platform/graphics/canvas.h"
+#include "wine.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ TEST(CanvasTextTest, ExtentGrowsWithTheTextAndIsZeroWideWhenEmpty) {
 }
 
 TEST(CanvasTextTest, PositiveHeightIsTheCellHeight) {
+  // Wine's Tahoma measured "Wg" 20 pixels wide at both a 20-pixel cell and a
+  // 20-pixel em.
+  if (UnderWine()) GTEST_SKIP() << "Windows only: Wine's own Tahoma does not scale between these heights";
   // A cell of 20 pixels holds a smaller character than an em of 20 pixels.
   const TSize Cell = Extent(u"Wg", 20);
   EXPECT_NEAR(Cell.cy, 20, 2);
@@ -174,6 +178,8 @@ TEST(CanvasTextTest, AmpersandUnderlinesTheNextCharacterOnly) {
 }
 
 TEST(CanvasTextTest, TextTakesTheFontColourAndTheBrushBehindItUnlessClear) {
+  // Wine's Tahoma inked "MMM" with 9 dark pixels at this size.
+  if (UnderWine()) GTEST_SKIP() << "Windows only: Wine's own Tahoma draws too thin a stroke at 12 pixels";
   const TPixelBuffer Clear = Render(60, 20, [](TCanvas& C) {
     C.Font()->SetColor(clRed);
     C.TextOut(2, 2, u"MMM");

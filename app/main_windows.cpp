@@ -1,0 +1,21 @@
+// Torvane on Windows: settles the site address, starts the Win32 backend,
+// then runs the program.
+#include <cstdio>
+
+#include "app/program.h"
+#include "app/site_choice.h"
+#include "platform/win32/win32_backend.h"
+
+int main() {
+  if (const std::string Problem = ChooseSiteAddress(); !Problem.empty()) {
+    std::fprintf(stderr, "torvane: %s\n", Problem.c_str());
+    return 1;
+  }
+  auto Native = CreateWin32Backend();
+  if (!Native) {
+    std::fprintf(stderr, "torvane: Windows' OLE services could not be started\n");
+    return 1;
+  }
+  backend::SetBackend(std::move(Native));
+  return RunProgram();
+}

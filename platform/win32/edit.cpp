@@ -1,0 +1,426 @@
+#include "platform/win32/edit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gdi/context.h"
+#include "platform/win32/window.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr UINT_PTR KSubclassId = 1;
+// The property that leads from an EDIT's window to its TWin32Edit.
+constexpr const wchar_t* KEditProperty = L"TorvaneEdit";
+
+// Characters a single-line EDIT has no use for and would only beep at; the
+// handlers have heard of them by then.
+bool IsBeepingChar(WPARAM Char) { return Char == u'\t' || Char == u'\r' || Char == u'\n' || Char == 0x1B; }
+
+bool IsAllDigits(const std::wstring& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](wchar_t C) { return C >= L'0' && C <= L'9'; });
+}
+
+}  // namespace
+
+TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle) : FParent(Parent), FHandle(Handle) {
+  FWnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0,
+                         Parent.Native(), nullptr, Instance(), nullptr);
+  if (!FWnd) throw Exception(u"Cannot create an edit control");
+  SetPropW(FWnd, KEditProperty, this);
+  SetWindowSubclass(FWnd, &Procedure, KSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // Later children stack above earlier ones, as the class layer expects.
+  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetFont(FFont);
+  SetColor(FColor);
+}
+
+TWin32Edit::~TWin32Edit() {
+  RemoveWindowSubclass(FWnd, &Procedure, KSubclassId);
+  RemovePropW(FWnd, KEditProperty);
+  FParent.SetChildToolTip(FWnd, String());
+  FAccessibleName.Set(FWnd, String());
+  DestroyWindow(FWnd);
+  if (FBrush) DeleteObject(FBrush);
+  if (FCaretShape) DeleteObject(FCaretShape);
+}
+
+TWin32Edit* TWin32Edit::Of(WinHWND Wnd) {
+  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, KEditProperty)) : nullptr;
+}
+
+void TWin32Edit::SetBounds(const TRect& ParentBounds) {
+  RECT Old;
+  GetWindowRect(FWnd, &Old);
+  SetWindowPos(FWnd, nullptr, ParentBounds.Left, ParentBounds.Top, std::max(0, ParentBounds.Width()),
+               std::max(0, ParentBounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Old.right - Old.left == ParentBounds.Width()) return;
+  // The EDIT keeps the scroll offset it worked out at the old width (text
+  // given while the control had no size at all sits out of sight), so the
+  // text is scrolled into view again from its start.
+  const backend::TSelection Selection = GetSelection();
+  SendMessageW(FWnd, EM_SETSEL, 0, 0);
+  SendMessageW(FWnd, EM_SCROLLCARET, 0, 0);
+  SetSelection(Selection);
+  SendMessageW(FWnd, EM_SCROLLCARET, 0, 0);
+}
+
+void TWin32Edit::SetVisible(bool Visible) { ShowWindow(FWnd, Visible ? SW_SHOWNA : SW_HIDE); }
+
+void TWin32Edit::SetEnabled(bool Enabled) { EnableWindow(FWnd, Enabled); }
+
+void TWin32Edit::SetToolTip(const String& Text) { FParent.SetChildToolTip(FWnd, Text); }
+
+void TWin32Edit::SetAccessibleName(const String& Name) { FAccessibleName.Set(FWnd, Name); }
+
+void TWin32Edit::BringToFront() {
+  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWin32Edit::SetFrameInsets(const TRect& Insets) {
+  FInsets = Insets;
+  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+String TWin32Edit::GetText() const {
+  const int Length = GetWindowTextLengthW(FWnd);
+  std::wstring Text(static_cast<size_t>(Length) + 1, L'\0');
+  const int Copied = GetWindowTextW(FWnd, Text.data(), Length + 1);
+  return String(reinterpret_cast<const char16_t*>(Text.data()), static_cast<size_t>(std::max(Copied, 0)));
+}
+
+void TWin32Edit::SetText(const String& Text) {
+  // Text set by the program is not the user's edit, and is not filtered.
+  FSettingText = true;
+  SetWindowTextW(FWnd, Wide(Text));
+  FSettingText = false;
+}
+
+backend::TSelection TWin32Edit::GetSelection() const {
+  DWORD Start = 0, End = 0;
+  SendMessageW(FWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+  return backend::TSelection{static_cast<int>(Start), static_cast<int>(End) - static_cast<int>(Start)};
+}
+
+void TWin32Edit::SetSelection(backend::TSelection Selection) {
+  const int Start = std::max(0, Selection.Start);
+  SendMessageW(FWnd, EM_SETSEL, static_cast<WPARAM>(Start), static_cast<LPARAM>(std::max(Start, Start + Selection.Length)));
+}
+
+void TWin32Edit::SetFont(const TFontData& Font) {
+  FFont = Font;
+  SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(draw::GdiFont(Font)), FALSE);
+  SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+  // The text area is centred on the line height, which the font sets.
+  SetFrameInsets(FInsets);
+  InvalidateRect(FWnd, nullptr, TRUE);
+  if (HasFocus()) ColourCaret();
+}
+
+// The caret takes the text's colour, as in the other backends: grey over
+// the tip, the text colour over text. Windows draws a caret by inverting
+// the pixels under its bitmap, so the bitmap holds the text colour
+// inverted against the field's colour.
+void TWin32Edit::ColourCaret() {
+  POINT Place{0, 0};
+  GetCaretPos(&Place);
+  const int Height = draw::TextExtent(FFont, String()).cy;
+  const TColor Text = ColorToRGB(FFont.Color);
+  const TColor Back = ColorToRGB(FColor);
+  const COLORREF Inverted = RGB(GetRValue(Text) ^ GetRValue(Back), GetGValue(Text) ^ GetGValue(Back),
+                                GetBValue(Text) ^ GetBValue(Back));
+  WinHDC Screen = ::GetDC(nullptr);
+  HBITMAP Shape = CreateCompatibleBitmap(Screen, 1, Height);
+  WinHDC Paint = CreateCompatibleDC(Screen);
+  ::ReleaseDC(nullptr, Screen);
+  if (!Shape || !Paint) {
+    if (Shape) DeleteObject(Shape);
+    if (Paint) DeleteDC(Paint);
+    return;
+  }
+  HGDIOBJ Old = SelectObject(Paint, Shape);
+  HBRUSH Brush = CreateSolidBrush(Inverted);
+  RECT All{0, 0, 1, Height};
+  ::FillRect(Paint, &All, Brush);
+  DeleteObject(Brush);
+  SelectObject(Paint, Old);
+  DeleteDC(Paint);
+  if (FCaretShape) DeleteObject(FCaretShape);
+  FCaretShape = Shape;
+  CreateCaret(FWnd, FCaretShape, 1, Height);
+  SetCaretPos(Place.x, Place.y);
+  ShowCaret(FWnd);
+}
+
+void TWin32Edit::SetPasswordChar(char16_t PasswordChar) {
+  SendMessageW(FWnd, EM_SETPASSWORDCHAR, PasswordChar, 0);
+  InvalidateRect(FWnd, nullptr, TRUE);
+}
+
+void TWin32Edit::SetNumberOnly(bool NumberOnly) {
+  FNumberOnly = NumberOnly;
+  LONG_PTR Style = GetWindowLongPtrW(FWnd, GWL_STYLE);
+  Style = NumberOnly ? (Style | ES_NUMBER) : (Style & ~static_cast<LONG_PTR>(ES_NUMBER));
+  SetWindowLongPtrW(FWnd, GWL_STYLE, Style);
+}
+
+void TWin32Edit::SetReadOnly(bool ReadOnly) { SendMessageW(FWnd, EM_SETREADONLY, ReadOnly, 0); }
+
+void TWin32Edit::SetMaxLength(int MaxLength) {
+  SendMessageW(FWnd, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(MaxLength, 0)), 0);
+}
+
+void TWin32Edit::SetColor(TColor Color) {
+  FColor = Color;
+  if (FBrush) DeleteObject(FBrush);
+  const TColor C = ColorToRGB(Color);
+  FBrush = CreateSolidBrush(RGB(GetRValue(C), GetGValue(C), GetBValue(C)));
+  RedrawWindow(FWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+void TWin32Edit::Focus() { SetFocus(FWnd); }
+
+bool TWin32Edit::HasFocus() const { return GetFocus() == FWnd; }
+
+HDC TWin32Edit::GetWindowDC() {
+  if (FFrameDC) return FFrameDC;
+  // Outside a paint there is nothing to draw on: what is drawn is discarded,
+  // and the frame paints itself again shortly.
+  InvalidateFrame();
+  return draw::CreateMeasureContext();
+}
+
+void TWin32Edit::ReleaseDC(HDC DC) {
+  if (DC != FFrameDC) draw::FreeContext(DC);
+}
+
+void TWin32Edit::InvalidateFrame() { RedrawWindow(FWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); }
+
+HBRUSH TWin32Edit::ControlColor(WinHDC Dc) {
+  const TColor Text = ColorToRGB(FFont.Color);
+  const TColor Back = ColorToRGB(FColor);
+  SetTextColor(Dc, RGB(GetRValue(Text), GetGValue(Text), GetBValue(Text)));
+  SetBkColor(Dc, RGB(GetRValue(Back), GetGValue(Back), GetBValue(Back)));
+  return FBrush;
+}
+
+void TWin32Edit::Changed() {
+  if (!FSettingText) inbound::TextChanged(FHandle);
+}
+
+// The frame takes the insets; what room is left over the line height goes
+// above the text, so that a single line sits in the middle of the field as
+// it does in the other backends.
+void TWin32Edit::CalcClient(RECT& R) const {
+  R.left += FInsets.Left;
+  R.top += FInsets.Top;
+  R.right -= FInsets.Right;
+  R.bottom -= FInsets.Bottom;
+  const int Line = draw::TextExtent(FFont, String()).cy;
+  const int Spare = (R.bottom - R.top) - Line;
+  if (Spare > 1) R.top += Spare / 2;
+  R.right = std::max(R.right, R.left);
+  R.bottom = std::max(R.bottom, R.top);
+}
+
+void TWin32Edit::PaintFrame() {
+  RECT Window;
+  GetWindowRect(FWnd, &Window);
+  const int Width = Window.right - Window.left;
+  const int Height = Window.bottom - Window.top;
+  if (Width <= 0 || Height <= 0) return;
+  RECT Client{0, 0, Width, Height};
+  CalcClient(Client);
+  HDC Surface = draw::CreateSurfaceContext(Width, Height);
+  draw::FillRect(Surface, Rect(0, 0, Width, Height), FColor);
+  const std::weak_ptr<bool> Alive = FAlive;
+  FFrameDC = Surface;
+  inbound::Expose(FHandle, Surface, Rect(0, 0, Width, Height));
+  if (Alive.expired()) {
+    draw::FreeContext(Surface);
+    return;
+  }
+  FFrameDC = nullptr;
+  WinHDC Target = ::GetWindowDC(FWnd);
+  ExcludeClipRect(Target, Client.left, Client.top, Client.right, Client.bottom);
+  draw::CopyToWindow(Surface, Target, Rect(0, 0, Width, Height));
+  ::ReleaseDC(FWnd, Target);
+  draw::FreeContext(Surface);
+}
+
+// The keystroke rule: the handlers hear the key and the characters it types
+// first, then the EDIT acts on what they left to it, the key before its
+// characters as Windows orders them.
+void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars) {
+  const std::weak_ptr<bool> Alive = FAlive;
+  const WinHWND Wnd = FWnd;
+  FImeKeyPending = Key == VK_PROCESSKEY;
+  FCommitHeard = false;
+  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
+  if (Alive.expired()) return;
+  if (!Result.KeyConsumed) DefSubclassProc(Wnd, Msg, Key, LParam);
+  if (Result.CharsConsumed) return;
+  for (char16_t Char : Chars) {
+    if (Alive.expired()) return;
+    if (!IsBeepingChar(Char)) DefSubclassProc(Wnd, WM_CHAR, Char, LParam);
+  }
+}
+
+void TWin32Edit::SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
+  inbound::MouseInput Input;
+  Input.Action = Action;
+  Input.Button = Button;
+  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
+  POINT Screen{Input.Client.X, Input.Client.Y};
+  ClientToScreen(FWnd, &Screen);
+  Input.Screen = Point(Screen.x, Screen.y);
+  Input.Shift = ShiftState();
+  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
+  inbound::Mouse(FHandle, Input);
+}
+
+// A digits-only field takes no pasted text with anything else in it, as it
+// takes no such typed character.
+bool TWin32Edit::PasteAllowed() const {
+  if (!FNumberOnly || !OpenClipboard(FWnd)) return true;
+  bool Allowed = true;
+  if (HANDLE Data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* Text = static_cast<const wchar_t*>(GlobalLock(Data))) {
+      Allowed = IsAllDigits(Text);
+      GlobalUnlock(Data);
+    }
+  }
+  CloseClipboard();
+  return Allowed;
+}
+
+LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                       DWORD_PTR Data) {
+  auto* Self = reinterpret_cast<TWin32Edit*>(Data);
+  LRESULT Result = 0;
+  bool Handled = false;
+  Guarded("edit message", [&] {
+    Result = Self->Handle(Msg, WParam, LParam);
+    Handled = true;
+  });
+  return Handled ? Result : DefSubclassProc(Wnd, Msg, WParam, LParam);
+}
+
+LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  const std::weak_ptr<bool> Alive = FAlive;
+  const WinHWND Wnd = FWnd;
+  auto Native = [&] { return DefSubclassProc(Wnd, Msg, WParam, LParam); };
+  switch (Msg) {
+    case ReflectedMessage + WM_CTLCOLOREDIT:
+    case ReflectedMessage + WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(ControlColor(reinterpret_cast<WinHDC>(WParam)));
+    case ReflectedMessage + WM_COMMAND:
+      if (HIWORD(WParam) == EN_CHANGE) Changed();
+      return 0;
+    case WM_NCCALCSIZE: {
+      RECT& R = WParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0] : *reinterpret_cast<RECT*>(LParam);
+      CalcClient(R);
+      return 0;
+    }
+    case WM_NCPAINT:
+      PaintFrame();
+      return 0;
+    case WM_NCHITTEST: {
+      // The frame belongs to the field: pointer and clicks there are the field's.
+      const LRESULT Hit = Native();
+      return Hit == HTNOWHERE || Hit == HTBORDER ? HTCLIENT : Hit;
+    }
+    // With Alt held a key gives WM_SYSCHAR rather than characters, which
+    // stays Windows' own.
+    case WM_KEYDOWN:
+      KeyPressed(Msg, WParam, LParam, TakeTypedChars(Wnd));
+      return 0;
+    case WM_SYSKEYDOWN:
+      KeyPressed(Msg, WParam, LParam, std::u16string());
+      return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      FImeKeyPending = false;
+      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
+      return Alive.expired() ? 0 : Native();
+    case WM_CHAR:
+      // A character without a key before it (see TakeTypedChars): an input
+      // method's result or text another program sends, which comes to the
+      // control as pasted text does.
+      if (IsBeepingChar(WParam)) return 0;
+      if (!FCommitHeard) {
+        inbound::Paste(FHandle);
+        if (Alive.expired()) return 0;
+      }
+      return Native();
+    case WM_IME_STARTCOMPOSITION:
+      // The control hears of a composition as it starts, as of a key the
+      // input method took, so that a showing tip goes before the composition
+      // shows. An input method that took the key that starts it has had the
+      // key reported as VK_PROCESSKEY already.
+      if (!FImeKeyPending) {
+        inbound::KeyPressed(FHandle, VK_PROCESSKEY, std::u16string(), ShiftState());
+        if (Alive.expired()) return 0;
+      }
+      FImeKeyPending = false;
+      return Native();
+    case WM_IME_COMPOSITION:
+      // The composed text goes into the field (here or as characters after
+      // it) by another way than a typed key.
+      if (LParam & GCS_RESULTSTR) {
+        FCommitHeard = true;
+        inbound::Paste(FHandle);
+        if (Alive.expired()) return 0;
+      }
+      return Native();
+    case WM_PASTE:
+      inbound::Paste(FHandle);
+      if (Alive.expired()) return 0;
+      return PasteAllowed() ? Native() : 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT R = Native();
+      if (Msg == WM_SETFOCUS) ColourCaret();
+      inbound::Focus(FHandle, Msg == WM_SETFOCUS);
+      return R;
+    }
+    case WM_MOUSEMOVE: {
+      const LRESULT R = Native();
+      if (!FTrackingMouse) {
+        TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, Wnd, 0};
+        FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
+        SendMouse(inbound::MouseAction::Enter, mbLeft, LParam);
+        if (Alive.expired()) return R;
+      }
+      SendMouse(inbound::MouseAction::Move, mbLeft, LParam);
+      return R;
+    }
+    case WM_MOUSELEAVE: {
+      const LRESULT R = Native();
+      FTrackingMouse = false;
+      SendMouse(inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      return R;
+    }
+    // The EDIT acts first (focus, caret, selection), as a native edit does
+    // before its owner hears of the press.
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      const LRESULT R = Native();
+      if (Alive.expired()) return R;
+      const bool Left = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK || Msg == WM_LBUTTONUP;
+      const inbound::MouseAction Action = Msg == WM_LBUTTONUP || Msg == WM_RBUTTONUP ? inbound::MouseAction::Up
+                                          : Msg == WM_LBUTTONDBLCLK                  ? inbound::MouseAction::DoubleClick
+                                                                                     : inbound::MouseAction::Down;
+      SendMouse(Action, Left ? mbLeft : mbRight, LParam);
+      return R;
+    }
+    default:
+      return Native();
+  }
+}
+
+}  // namespace win32

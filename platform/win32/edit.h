@@ -1,0 +1,91 @@
+// A single-line edit: the system's EDIT control, Unicode, with its input
+// methods, clipboard, selection and undo. Its non-client area is the frame
+// the class layer paints (WM_NCCALCSIZE leaves the insets, WM_NCPAINT hands
+// the painting over), and keys reach the control's handlers first, which is
+// how Windows itself orders them: a consumed key-down never reaches the EDIT,
+// the character that follows it still does unless its handler consumes it.
+#pragma once
+
+#include "platform/win32/accessiblename.h"
+#include "platform/win32/native.h"
+
+#include <memory>
+#include <string>
+
+namespace win32 {
+
+class TWin32Window;
+
+class TWin32Edit final : public backend::NativeEdit {
+ public:
+  TWin32Edit(TWin32Window& Parent, HWND Handle);
+  ~TWin32Edit() override;
+  TWin32Edit(const TWin32Edit&) = delete;
+  TWin32Edit& operator=(const TWin32Edit&) = delete;
+
+  void SetBounds(const TRect& ParentBounds) override;
+  void SetVisible(bool Visible) override;
+  void SetEnabled(bool Enabled) override;
+  void SetToolTip(const String& Text) override;
+  void SetAccessibleName(const String& Name) override;
+  void BringToFront() override;
+
+  void SetFrameInsets(const TRect& Insets) override;
+  String GetText() const override;
+  void SetText(const String& Text) override;
+  backend::TSelection GetSelection() const override;
+  void SetSelection(backend::TSelection Selection) override;
+  void SetFont(const TFontData& Font) override;
+  void SetPasswordChar(char16_t PasswordChar) override;
+  void SetNumberOnly(bool NumberOnly) override;
+  void SetReadOnly(bool ReadOnly) override;
+  void SetMaxLength(int MaxLength) override;
+  void SetColor(TColor Color) override;
+  void Focus() override;
+  bool HasFocus() const override;
+  HDC GetWindowDC() override;
+  void ReleaseDC(HDC DC) override;
+  void InvalidateFrame() override;
+
+  // The edit that Wnd is, or null.
+  static TWin32Edit* Of(WinHWND Wnd);
+ private:
+  // WM_CTLCOLOREDIT reflected by the parent: the colours of the text area.
+  HBRUSH ControlColor(WinHDC Dc);
+  // EN_CHANGE reflected by the parent.
+  void Changed();
+  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                    DWORD_PTR Data);
+  LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
+  void CalcClient(RECT& Window) const;
+  void PaintFrame();
+  void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars);
+  void SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
+  bool PasteAllowed() const;
+  void ColourCaret();
+
+  TWin32Window& FParent;
+  HWND FHandle;
+  WinHWND FWnd = nullptr;
+  TRect FInsets;
+  TFontData FFont;
+  TColor FColor = clWindow;
+  HBRUSH FBrush = nullptr;
+  HBITMAP FCaretShape = nullptr;
+  bool FNumberOnly = false;
+  bool FSettingText = false;
+  bool FTrackingMouse = false;
+  // The key being pressed is one an input method took (VK_PROCESSKEY),
+  // reported as such already.
+  bool FImeKeyPending = false;
+  // An input method's result has been announced as pasted since the last
+  // key, so the characters it arrives as are not announced again.
+  bool FCommitHeard = false;
+  TAccessibleName FAccessibleName;
+  // The frame's surface while the class layer paints it, for GetWindowDC.
+  HDC FFrameDC = nullptr;
+  // Expires with the edit; a handler may free the control it was called for.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+}  // namespace win32

@@ -1,0 +1,56 @@
+// The web view: a child window that hosts the system's web browser control
+// in place once the first address comes, or, where the system has no HTML
+// engine to show pages with, hands every address to the default browser and
+// says so in its own area, so that no query is lost.
+#pragma once
+
+#include "platform/win32/accessiblename.h"
+#include "platform/win32/native.h"
+
+#include <memory>
+
+namespace win32 {
+
+class TWin32Window;
+class TBrowserSite;
+
+class TWin32WebView final : public backend::NativeWebView {
+ public:
+  TWin32WebView(TWin32Window& Parent, HWND Handle);
+  ~TWin32WebView() override;
+  TWin32WebView(const TWin32WebView&) = delete;
+  TWin32WebView& operator=(const TWin32WebView&) = delete;
+
+  void SetBounds(const TRect& ParentBounds) override;
+  void SetVisible(bool Visible) override;
+  void SetEnabled(bool Enabled) override;
+  void SetToolTip(const String& Text) override;
+  void SetAccessibleName(const String& Name) override;
+  void BringToFront() override;
+  void SetBackgroundColor(TColor Color) override;
+  void LoadUri(const String& Uri) override;
+  void Focus() override;
+
+  // Whether this system can show pages in place: its HTML document class can
+  // be made. Asked once a run.
+  static bool PagesCanShow();
+  // Offers a key or wheel message to the page it is aimed at, as the
+  // message loop must for a browser control (the page commands, Tab within
+  // the page, the editing keys); true when the page took it.
+  static bool TranslatePageMessage(MSG& Message);
+
+ private:
+  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  void PaintNotice();
+
+  TWin32Window& FParent;
+  HWND FHandle;
+  WinHWND FWnd = nullptr;
+  TColor FColor = clWindow;
+  // What the view says in place of a page it handed to the default browser.
+  String FNotice;
+  std::unique_ptr<TBrowserSite> FSite;
+  TAccessibleName FAccessibleName;
+};
+
+}  // namespace win32
