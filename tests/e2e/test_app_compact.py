@@ -9,7 +9,7 @@ from app_case import (ASSETS, BAR, BAR_HEIGHT, CLOSE_FROM_RIGHT, COMPACT, FOOTER
                       WHITE, WINDOW, AppCase, caption_button, harness, read_png, shows_button_picture,
                       wait_for)
 
-ICON_SIZES = [256, 128, 96, 72, 64, 48, 32, 24, 16]
+ICON_SIZES = [128, 96, 72, 64, 48, 32, 24, 16]
 
 
 def icons(cardinals):

@@ -162,12 +162,12 @@ TEST_F(AppScaleTest, EveryPictureOfTheWindowHasItsDoubleResolutionDrawing) {
   }
 }
 
-TEST(ProgramIcons, ComeInEverySizeUpToTheTwoHundredFiftySixOfScaledScreens) {
+TEST(ProgramIcons, ComeInEverySizeUpToTheHundredTwentyEightOfScaledScreens) {
   std::vector<int> Sides;
   for (const TPixelBuffer& Icon : ProgramIcons()) {
     EXPECT_EQ(Icon.Width, Icon.Height);
     EXPECT_EQ(Icon.Pixels.size(), static_cast<size_t>(Icon.Width) * Icon.Height);
     Sides.push_back(Icon.Width);
   }
-  EXPECT_EQ(Sides, (std::vector<int>{256, 128, 96, 72, 64, 48, 32, 24, 16}));
+  EXPECT_EQ(Sides, (std::vector<int>{128, 96, 72, 64, 48, 32, 24, 16}));
 }
