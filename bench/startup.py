@@ -52,31 +52,7 @@ GOALS = [  # (figure, limit)
 
 def process_tree(root):
     """The pid and every process descending from it."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                stat = f.read()
-        except OSError:
-            continue
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(parent, []).append(int(entry))
-    tree, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        tree.append(pid)
-        todo.extend(children.get(pid, []))
-    return tree
-
-
-def command_of(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().split(b"\0")[0].decode(errors="replace")
-    except OSError:
-        return ""
+    return [root] + [pid for pid, _ in harness.descendants(root)]
 
 
 def pss_mb(root):
@@ -115,16 +91,12 @@ def cpu_ms(pid):
     return total_ns / 1e6
 
 
-def web_processes(root):
-    return [p for p in process_tree(root) if command_of(p).endswith("WebKitWebProcess")]
-
-
 def wait_until_settled(root, web_process=True):
     """Waits until the tree has stopped working (no more than two ticks of CPU
     in 300 ms), and with web_process until it has a web process first: the
     engine is prepared then."""
     if web_process:
-        harness.wait_until(lambda: web_processes(root), timeout=30, message="no web process started")
+        harness.wait_until(lambda: harness.web_processes(root), timeout=30, message="no web process started")
 
     def quiet():
         before = cpu_ticks(root)
@@ -183,7 +155,7 @@ class Bench:
             if href != harness.serialized_href(self.address):
                 raise AssertionError("the page reported %r, not %r" % (href, self.address))
             time.sleep(SETTLE)
-            return (arrived - pressed) * 1000, pss_mb(pid), len(web_processes(pid))
+            return (arrived - pressed) * 1000, pss_mb(pid), len(harness.web_processes(pid))
         finally:
             clock.stop()
 

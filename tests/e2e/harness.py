@@ -123,6 +123,36 @@ def _end_process(process, grace=5.0):
         pass
 
 
+def descendants(pid):
+    """The (pid, name) of every process below pid, read from /proc; a name
+    is the kernel's, cut to 15 characters."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat_line = f.read()
+        except OSError:
+            continue
+        # The name is in parentheses and may hold spaces; the parent's pid
+        # follows the state after it.
+        name = stat_line[stat_line.index("(") + 1:stat_line.rindex(")")]
+        parent = int(stat_line[stat_line.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append((int(entry), name))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child[0])
+    return found
+
+
+def web_processes(pid):
+    """The pids of the WebKit web processes below pid."""
+    return [child for child, name in descendants(pid) if name.startswith("WebKitWebProces")]
+
+
 class Image:
     """A screenshot: width, height and RGB bytes, row by row."""
 

@@ -21,25 +21,6 @@ FIELD_LIMIT = 4096
 TOOL_VARIABLES = ("GDK_GL", "MESA_SHADER_CACHE_DISABLE", "GST_REGISTRY")
 
 
-def descendants(pid):
-    """The process ids below pid, through /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-            except OSError:
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
 def command_of(pid):
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
@@ -147,7 +128,7 @@ class HardeningTest(AppCase):
         self.display.type_text("seller")
         self.display.key("Return")
         self.server.wait_for_report(count=count, timeout=60)
-        web = [p for p in descendants(app.pid) if command_of(p).split(" ", 1)[0].endswith("/WebKitWebProcess")]
+        web = harness.web_processes(app.pid)
         self.assertTrue(web, "no web process below pid %d" % app.pid)
         if any("without their sandbox" in line for line in app.stderr):
             self.assertEqual(sum("without their sandbox" in line for line in app.stderr), 1)
@@ -179,7 +160,7 @@ class HardeningTest(AppCase):
         self.display.type_text("seller")
         self.display.key("Return")
         self.server.wait_for_report(count=count, timeout=60)
-        web = [p for p in descendants(self.app.pid) if command_of(p).split(" ", 1)[0].endswith("/WebKitWebProcess")]
+        web = harness.web_processes(self.app.pid)
         self.assertTrue(web)
         self.assertEqual([os.readlink("/proc/%d/ns/mnt" % p) for p in web],
                          [os.readlink("/proc/%d/ns/mnt" % self.app.pid)] * len(web))

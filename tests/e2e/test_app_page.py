@@ -179,30 +179,6 @@ class TlsServer:
         self._thread.join(timeout=5)
 
 
-def web_processes(pid):
-    """The pids of the WebKit web processes among the descendants of pid."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                stat_line = f.read()
-        except OSError:
-            continue
-        # comm is in parentheses and may hold spaces; ppid follows the state.
-        comm = stat_line[stat_line.index("(") + 1:stat_line.rindex(")")]
-        ppid = int(stat_line[stat_line.rindex(")") + 2:].split()[1])
-        children.setdefault(ppid, []).append((int(entry), comm))
-    found, todo = [], [pid]
-    while todo:
-        for child, comm in children.get(todo.pop(), []):
-            todo.append(child)
-            if comm.startswith("WebKitWebProces"):
-                found.append(child)
-    return found
-
-
 class PageActionsTest(AppCase):
     @classmethod
     def setUpClass(cls):
@@ -357,7 +333,7 @@ class PageActionsTest(AppCase):
         return self.current_page()
 
     def kill_web_processes(self):
-        pids = web_processes(self.app.pid)
+        pids = harness.web_processes(self.app.pid)
         self.assertTrue(pids, "no web process to kill")
         for pid in pids:
             os.kill(pid, signal.SIGKILL)
