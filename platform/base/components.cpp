@@ -31,7 +31,18 @@ void TPersistent::AssignError(TPersistent* Source) {
   throw EConvertError(u"Cannot assign a " + SourceName + u" to a " + ClassName() + u".");
 }
 
+namespace {
+thread_local bool NextComponentLoads = false;
+}
+
+TComponent::TCreatingForLoad::TCreatingForLoad() { NextComponentLoads = true; }
+TComponent::TCreatingForLoad::~TCreatingForLoad() { NextComponentLoads = false; }
+
 TComponent::TComponent(TComponent* AOwner) {
+  if (NextComponentLoads) {
+    NextComponentLoads = false;
+    FComponentState.Include(csLoading);
+  }
   if (AOwner) AOwner->InsertComponent(this);
 }
 

@@ -64,6 +64,18 @@ class TComponent : public TPersistent {
 
   // Loading state, set by whoever reads the component from a definition.
   void BeginLoading();
+  // While one of these lives, the next component constructed is loading from
+  // its constructor on, as a reader's components are: what the constructor
+  // would size or lay out waits for Loaded instead of being worked out for
+  // defaults the definition is about to replace. Only that one component is
+  // marked, not the ones its constructor creates in turn.
+  class TCreatingForLoad {
+   public:
+    TCreatingForLoad();
+    ~TCreatingForLoad();
+    TCreatingForLoad(const TCreatingForLoad&) = delete;
+    TCreatingForLoad& operator=(const TCreatingForLoad&) = delete;
+  };
   virtual void Loaded();
   void SetDesigning(bool Value, bool SetChildren = true);
 

@@ -70,7 +70,10 @@ class TReader {
     if (IsControl && !Parent)
       Fail(Node.Line, Node.Name + u": a " + Class->Name() + u" must be placed in a windowed control");
 
-    TComponent* Component = Guarded(Node.Line, Class->Name(), [&] { return Class->Create(FRoot); });
+    TComponent* Component = Guarded(Node.Line, Class->Name(), [&] {
+      TComponent::TCreatingForLoad Loading;
+      return Class->Create(FRoot);
+    });
     FCreated.push_back(Component);
     Component->BeginLoading();
     Component->SetName(Node.Name);

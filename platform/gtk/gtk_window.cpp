@@ -96,6 +96,17 @@ GdkPixbuf* PixbufOf(const TPixelBuffer& Image) {
   return Pixbuf;
 }
 
+// GDK hands a painted frame to the X server only when the main loop next
+// looks for events, so a timer or idle that is already due would run first
+// and hold the frame back for as long as it works. Sending it at the end of
+// every paint shows each frame as soon as it is drawn.
+void SendPaintedFrame(GdkFrameClock*, gpointer Display) { gdk_display_flush(static_cast<GdkDisplay*>(Display)); }
+
+void SendFramesOnceRealized(GtkWidget* Window, gpointer) {
+  g_signal_connect(gtk_widget_get_frame_clock(Window), "after-paint", G_CALLBACK(SendPaintedFrame),
+                   gtk_widget_get_display(Window));
+}
+
 }  // namespace
 
 TGtkWindow::TGtkWindow(HWND Handle)
@@ -132,6 +143,7 @@ TGtkWindow::TGtkWindow(HWND Handle)
   g_signal_connect(FWindow, "focus-out-event", G_CALLBACK(OnFocusChange), this);
   g_signal_connect(FWindow, "focus", G_CALLBACK(OnFocusMove), this);
   g_signal_connect(FWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(FWindow, "realize", G_CALLBACK(SendFramesOnceRealized), nullptr);
 }
 
 TGtkWindow::~TGtkWindow() {

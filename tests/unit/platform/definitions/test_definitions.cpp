@@ -73,6 +73,34 @@ class TProbe : public TGraphicControl {
   TProbe* FPartner = nullptr;
 };
 
+// A control that sizes itself from its constructor on and owns a part made
+// there; it notes whether each was loading when made, and counts measurings
+// before and after its Loaded.
+class TSizedProbe : public TGraphicControl {
+ public:
+  explicit TSizedProbe(TComponent* AOwner)
+      : TGraphicControl(AOwner), LoadingWhenMade(ComponentState().Contains(csLoading)) {
+    auto* Part = new TComponent(this);
+    PartLoadingWhenMade = Part->ComponentState().Contains(csLoading);
+    SetAutoSize(true);
+  }
+  void Loaded() override {
+    TGraphicControl::Loaded();
+    WasLoaded = true;
+  }
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override {
+    ++(WasLoaded ? Measurings : MeasuringsBeforeLoaded);
+    NewWidth = 30;
+    NewHeight = 12;
+    return true;
+  }
+  const bool LoadingWhenMade;
+  bool PartLoadingWhenMade = true;
+  bool WasLoaded = false;
+  int MeasuringsBeforeLoaded = 0;
+  int Measurings = 0;
+};
+
 // A windowed container without a native widget of its own.
 class TBox : public TWinControl {
  public:
@@ -155,6 +183,7 @@ void RegisterStreamTestClasses() {
                       [](TProbe* P, TProbe* V) { P->SetPartner(V); })})
         .Publish(StandardProperties({u"OnClick"}));
     R.Register<TBox>(u"TBox", u"TWinControl").Publish(StandardProperties({u"TabOrder"}));
+    R.Register<TSizedProbe>(u"TSizedProbe", u"TGraphicControl").Publish(StandardProperties({u"Left"}));
     R.Register<TStreamForm>(u"TStreamForm", u"TForm")
         .Field(u"spbg", &TStreamForm::spbg)
         .Field(u"imgTop", &TStreamForm::imgTop)
@@ -399,6 +428,32 @@ TEST_F(StreamTest, CallsLoadedOnceEachRootFirstThenInTextOrder) {
   EXPECT_FALSE(F->ComponentState().Contains(csLoading));
   for (int I = 0; I < F->ComponentCount(); ++I)
     EXPECT_FALSE(F->Components(I)->ComponentState().Contains(csLoading)) << ToUtf8(F->Components(I)->Name());
+}
+
+// As a reader's components are, a child is loading from its constructor on:
+// what the constructor would size waits for the values read, and is worked
+// out once. What that constructor makes in turn, and the same control made
+// in code, are not loading.
+TEST_F(StreamTest, ChildrenAreLoadingFromTheirConstructorOn) {
+  TStreamForm* F = ReadForm(R"(object FmStream: TStreamForm
+  object sized: TSizedProbe
+    Left = 7
+  end
+end
+)");
+  auto* Read = dynamic_cast<TSizedProbe*>(F->FindComponent(u"sized"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_TRUE(Read->LoadingWhenMade);
+  EXPECT_FALSE(Read->PartLoadingWhenMade);
+  EXPECT_EQ(Read->MeasuringsBeforeLoaded, 0);
+  EXPECT_GE(Read->Measurings, 1);
+  EXPECT_EQ(Read->BoundsRect(), Bounds(7, 0, 30, 12));
+
+  TSizedProbe InCode(nullptr);
+  EXPECT_FALSE(InCode.LoadingWhenMade);
+  EXPECT_FALSE(InCode.PartLoadingWhenMade);
+  EXPECT_EQ(InCode.MeasuringsBeforeLoaded, 1);
+  EXPECT_EQ(InCode.BoundsRect().Width(), 30);
 }
 
 TEST_F(StreamTest, AppliesFormAndControlValues) {
