@@ -1,11 +1,14 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <fontconfig/fontconfig.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <csignal>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -201,7 +204,18 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // below /dev/null, which is no directory, can be neither read nor made: the
   // scan stays in memory.
   gtkbackend::SetOwnVariable("GST_REGISTRY", "/dev/null/gstreamer-registry.bin");
-  if (!gtk_init_check(argc, argv)) return nullptr;
+  // Fontconfig reads its configuration and font caches when the first text
+  // is measured, which the first frame waits for; a second thread has them
+  // read while GTK connects to the display. Without one, the first text
+  // reads them as before.
+  std::thread FontSetUp;
+  try {
+    FontSetUp = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+  }
+  const bool Opened = gtk_init_check(argc, argv);
+  if (FontSetUp.joinable()) FontSetUp.join();
+  if (!Opened) return nullptr;
   RegisterPngFormat();
   return std::make_unique<gtkbackend::TGtkBackend>();
 }

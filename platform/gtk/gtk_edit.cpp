@@ -173,12 +173,23 @@ void TGtkEdit::UpdateStyle() {
       " background-color: " + Background + "; caret-color: " + CssColor(FFont.Color) + "; " + CssFont(FFont) +
       " }\n"
       "entry:disabled { color: " + CssColor(clGrayText) + "; background-color: " + CssColor(clBtnFace) + "; }\n";
-  gtk_css_provider_load_from_data(FFrameCss, FrameCss.c_str(), -1, nullptr);
-  gtk_css_provider_load_from_data(FEntryCss, EntryCss.c_str(), -1, nullptr);
+  if (FrameCss != FFrameCssText) {
+    gtk_css_provider_load_from_data(FFrameCss, FrameCss.c_str(), -1, nullptr);
+    FFrameCssText = FrameCss;
+  }
+  if (EntryCss != FEntryCssText) {
+    gtk_css_provider_load_from_data(FEntryCss, EntryCss.c_str(), -1, nullptr);
+    FEntryCssText = EntryCss;
+  }
 
+  const bool Underlined = FFont.Style.Contains(fsUnderline);
+  const bool StruckOut = FFont.Style.Contains(fsStrikeOut);
+  if (Underlined == FUnderlined && StruckOut == FStruckOut) return;
+  FUnderlined = Underlined;
+  FStruckOut = StruckOut;
   PangoAttrList* Attributes = pango_attr_list_new();
-  if (FFont.Style.Contains(fsUnderline)) pango_attr_list_insert(Attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (FFont.Style.Contains(fsStrikeOut)) pango_attr_list_insert(Attributes, pango_attr_strikethrough_new(TRUE));
+  if (Underlined) pango_attr_list_insert(Attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (StruckOut) pango_attr_list_insert(Attributes, pango_attr_strikethrough_new(TRUE));
   gtk_entry_set_attributes(GTK_ENTRY(FEntry), Attributes);
   pango_attr_list_unref(Attributes);
 }

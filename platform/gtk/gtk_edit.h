@@ -67,6 +67,12 @@ class TGtkEdit final : public backend::NativeEdit {
   GtkWidget* FEntry;
   GtkCssProvider* FFrameCss;
   GtkCssProvider* FEntryCss;
+  // What each provider holds: GTK restyles the widget on every load, even of
+  // the same text, so only a change is loaded.
+  std::string FFrameCssText;
+  std::string FEntryCssText;
+  bool FUnderlined = false;
+  bool FStruckOut = false;
   TChildPlacement FPlace;
   TFontData FFont;
   TColor FColor = clWindow;
