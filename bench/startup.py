@@ -55,6 +55,26 @@ def process_tree(root):
     return [root] + [pid for pid, _ in harness.descendants(root)]
 
 
+def stop_all(app):
+    """Stops a launched program and waits until every process of its tree
+    (web engine processes included, which end after it) is gone, so that the
+    next start does not share the machine with them."""
+    tree = [app.pid] + [pid for pid, _ in harness.descendants(app.pid)]
+    app.stop()
+    harness.wait_until(lambda: not any(running(pid) for pid in tree), timeout=30,
+                       message="processes of a stopped program were still running")
+
+
+def running(pid):
+    """Whether pid is a process that has not ended (a zombie has)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            stat = f.read()
+    except OSError:
+        return False
+    return stat[stat.rindex(")") + 2] != "Z"
+
+
 def pss_mb(root):
     """The summed PSS of a process tree, in MB."""
     total_kb = 0
@@ -136,7 +156,7 @@ class Bench:
             time.sleep(SETTLE)
             return frame, cpu, pss_mb(pid)
         finally:
-            clock.stop()
+            stop_all(clock)
 
     def page(self, argv, prepares):
         """Enter to page loaded (ms) and the page-state PSS (MB) of a program
@@ -157,7 +177,7 @@ class Bench:
             time.sleep(SETTLE)
             return (arrived - pressed) * 1000, pss_mb(pid), len(harness.web_processes(pid))
         finally:
-            clock.stop()
+            stop_all(clock)
 
     def probe_load(self, prepared):
         """Navigate to page loaded (ms) in the backend probe, its engine
@@ -176,7 +196,7 @@ class Bench:
             arrived, _ = self.server.wait_for_report(count=count, timeout=60)
             return (arrived - sent) * 1000
         finally:
-            probe.stop()
+            stop_all(probe)
 
 
 def machine():
