@@ -272,6 +272,11 @@ def main():
         "Enter to loaded, prepared / cold": m(enter["torvane"]) / m(probe[False]),
         "page PSS / naive": m(page_pss["torvane"]) / m(page_pss["naive"]),
     }
+    # The machine's pace drifts over a run; the ratio within each round,
+    # where the programs start one after the other, drifts less.
+    per_round = [t / f for t, f in zip(frames["torvane"], frames["floor"])]
+    print("first frame, torvane / floor in each round: %s; median %.2fx" % (
+        " ".join("%.2f" % r for r in per_round), m(per_round)), file=sys.stderr)
     print("machine: %s" % machine())
     print("Xvfb 1920x1080x24 + openbox; medians of %d rounds" % args.rounds)
     print()
