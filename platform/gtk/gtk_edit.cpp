@@ -180,6 +180,17 @@ void TGtkEdit::UpdateStyle() {
   if (EntryCss != FEntryCssText) {
     gtk_css_provider_load_from_data(FEntryCss, EntryCss.c_str(), -1, nullptr);
     FEntryCssText = EntryCss;
+    // GTK hands a new style's font to the entry's text only when it next
+    // lays out; text set before that is shaped in the old font, and a Chinese
+    // tip in GTK's default face loads a whole CJK fallback face for nothing
+    // before the first frame. The text takes the style's font now.
+    GtkStyleContext* Style = gtk_widget_get_style_context(FEntry);
+    PangoFontDescription* Font = nullptr;
+    gtk_style_context_get(Style, gtk_style_context_get_state(Style), "font", &Font, nullptr);
+    if (Font) {
+      pango_context_set_font_description(gtk_widget_get_pango_context(FEntry), Font);
+      pango_font_description_free(Font);
+    }
   }
 
   const bool Underlined = FFont.Style.Contains(fsUnderline);

@@ -87,6 +87,16 @@ class CompactWindowTest(AppCase):
             self.assertEqual(shot.pixel(100, height - FOOTER_HEIGHT - 1), WINDOW)
             self.assertEqual(shot.pixel(100, height - FOOTER_HEIGHT), BAR)
 
+    def test_only_the_faces_it_shows_are_read(self):
+        # The fields' tips are shaped in their Song face from the start, so no
+        # CJK fallback face is read for a font the window never shows.
+        self.start()
+        self.assertEqual(self.fields_look(self.shot()), ("grey", "grey"))
+        with open("/proc/%d/maps" % self.app.pid) as f:
+            faces = {os.path.basename(line.split()[-1]) for line in f if "/fonts/" in line}
+        self.assertIn("uming.ttc", faces)
+        self.assertNotIn("NotoSansCJK-Regular.ttc", faces)
+
     def test_the_keyword_field_has_the_focus(self):
         self.start()
         self.display.type_text("k")
