@@ -267,19 +267,6 @@ void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16s
   }
 }
 
-void TWin32Edit::SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
-  inbound::MouseInput Input;
-  Input.Action = Action;
-  Input.Button = Button;
-  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
-  POINT Screen{Input.Client.X, Input.Client.Y};
-  ClientToScreen(FWnd, &Screen);
-  Input.Screen = Point(Screen.x, Screen.y);
-  Input.Shift = ShiftState();
-  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
-  inbound::Mouse(FHandle, Input);
-}
-
 // A digits-only field takes no pasted text with anything else in it, as it
 // takes no such typed character.
 bool TWin32Edit::PasteAllowed() const {
@@ -390,16 +377,16 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       if (!FTrackingMouse) {
         TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, Wnd, 0};
         FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
-        SendMouse(inbound::MouseAction::Enter, mbLeft, LParam);
+        SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
         if (Alive.expired()) return R;
       }
-      SendMouse(inbound::MouseAction::Move, mbLeft, LParam);
+      SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
       return R;
     }
     case WM_MOUSELEAVE: {
       const LRESULT R = Native();
       FTrackingMouse = false;
-      SendMouse(inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      SendMouse(FWnd, FHandle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
       return R;
     }
     // The EDIT acts first (focus, caret, selection), as a native edit does
@@ -415,7 +402,7 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       const inbound::MouseAction Action = Msg == WM_LBUTTONUP || Msg == WM_RBUTTONUP ? inbound::MouseAction::Up
                                           : Msg == WM_LBUTTONDBLCLK                  ? inbound::MouseAction::DoubleClick
                                                                                      : inbound::MouseAction::Down;
-      SendMouse(Action, Left ? mbLeft : mbRight, LParam);
+      SendMouse(FWnd, FHandle, Action, Left ? mbLeft : mbRight, LParam);
       return R;
     }
     default:

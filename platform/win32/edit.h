@@ -60,7 +60,6 @@ class TWin32Edit final : public backend::NativeEdit {
   void CalcClient(RECT& Window) const;
   void PaintFrame();
   void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars);
-  void SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
   bool PasteAllowed() const;
   void ColourCaret();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/inbound/inbound.h"
 
 #include "platform/gdi/windows_headers.h"
 
@@ -19,6 +20,10 @@ inline TRect FromRect(const RECT& R) { return Rect(R.left, R.top, R.right, R.bot
 
 // The modifier keys and mouse buttons held now.
 TShiftState ShiftState();
+
+// Tells the class layer of a mouse event on Wnd, whose control is Handle;
+// LParam holds the client point as the mouse messages carry it.
+void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
 
 // The characters a key just pressed on Wnd types: TranslateMessage has
 // queued them as WM_CHAR right behind its WM_KEYDOWN, and they are taken off

@@ -110,6 +110,19 @@ TShiftState ShiftState() {
   return Shift;
 }
 
+void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
+  inbound::MouseInput Input;
+  Input.Action = Action;
+  Input.Button = Button;
+  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
+  POINT Screen{Input.Client.X, Input.Client.Y};
+  ClientToScreen(Wnd, &Screen);
+  Input.Screen = Point(Screen.x, Screen.y);
+  Input.Shift = ShiftState();
+  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
+  inbound::Mouse(Handle, Input);
+}
+
 std::u16string TakeTypedChars(WinHWND Wnd) {
   std::u16string Chars;
   MSG Next;
@@ -299,19 +312,6 @@ LRESULT CALLBACK TWin32Window::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, L
   return Handled ? Result : DefWindowProcW(Wnd, Msg, WParam, LParam);
 }
 
-void TWin32Window::SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
-  inbound::MouseInput Input;
-  Input.Action = Action;
-  Input.Button = Button;
-  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
-  POINT Screen{Input.Client.X, Input.Client.Y};
-  ClientToScreen(FWnd, &Screen);
-  Input.Screen = Point(Screen.x, Screen.y);
-  Input.Shift = ShiftState();
-  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
-  inbound::Mouse(FHandle, Input);
-}
-
 bool TWin32Window::KeyPressed(WPARAM Key, const std::u16string& Chars) {
   const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
   return Result.KeyConsumed;
@@ -391,13 +391,13 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       if (!FTrackingMouse) {
         TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, FWnd, 0};
         FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
-        SendMouse(inbound::MouseAction::Enter, mbLeft, LParam);
+        SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
       }
-      SendMouse(inbound::MouseAction::Move, mbLeft, LParam);
+      SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
       return 0;
     case WM_MOUSELEAVE:
       FTrackingMouse = false;
-      SendMouse(inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      SendMouse(FWnd, FHandle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -411,15 +411,15 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       const TMouseButton Button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK   ? mbLeft
                                   : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK ? mbRight
                                                                                     : mbMiddle;
-      SendMouse(Double ? inbound::MouseAction::DoubleClick : inbound::MouseAction::Down, Button, LParam);
+      SendMouse(FWnd, FHandle, Double ? inbound::MouseAction::DoubleClick : inbound::MouseAction::Down, Button, LParam);
       return 0;
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       if ((WParam & KHeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
-      SendMouse(inbound::MouseAction::Up, Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle,
-                LParam);
+      SendMouse(FWnd, FHandle, inbound::MouseAction::Up,
+                Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle, LParam);
       return 0;
     // With Alt held a key gives WM_SYSCHAR rather than characters, which
     // stays Windows' own (the window menu, Alt+Space).

@@ -41,7 +41,6 @@ class TWin32Window final : public backend::NativeWindow {
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
-  void SendMouse(inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
   // The keystroke rule for a key pressed on the window itself; true when
   // Windows must not act on the key.
   bool KeyPressed(WPARAM Key, const std::u16string& Chars);
