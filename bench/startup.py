@@ -59,7 +59,7 @@ def stop_all(app):
     """Stops a launched program and waits until every process of its tree
     (web engine processes included, which end after it) is gone, so that the
     next start does not share the machine with them."""
-    tree = [app.pid] + [pid for pid, _ in harness.descendants(app.pid)]
+    tree = process_tree(app.pid)
     app.stop()
     harness.wait_until(lambda: not any(running(pid) for pid in tree), timeout=30,
                        message="processes of a stopped program were still running")

@@ -21,12 +21,12 @@ inline constexpr std::string_view DoubleResolutionPrefix = "2x/";
 // Reads Text into Root, which must be of the registered class the outermost
 // object names. Root and every child are loading (csLoading) from before
 // their first property (a child from its constructor) until the whole text
-// is read; children are created
-// in text order, owned by Root, parented to the enclosing windowed control,
-// assigned to Root's published field of their name, and their events bound to
-// Root's published methods. Then Loaded runs on Root and on each child in
-// text order, automatic sizing deferred by loading is applied, and each
-// windowed control read lays out its children once.
+// is read; children are created in text order, owned by Root, parented to
+// the enclosing windowed control, assigned to Root's published field of their
+// name, and their events bound to Root's published methods. Then Loaded runs
+// on Root and on each child in text order, automatic sizing deferred by
+// loading is applied, and each windowed control read lays out its children
+// once.
 //
 // On an error in the text nothing read survives: the children are freed, the
 // fields cleared, Root's loading state undone (without running its Loaded),
