@@ -4,14 +4,14 @@
 
 #include "app/program.h"
 #include "app/site_choice.h"
-#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/backend.h"
 
 int main(int argc, char** argv) {
   if (const std::string Problem = ChooseSiteAddress(); !Problem.empty()) {
     std::fprintf(stderr, "torvane: %s\n", Problem.c_str());
     return 1;
   }
-  auto Native = CreateGtkBackend(&argc, &argv);
+  auto Native = gtk::CreateBackend(&argc, &argv);
   if (!Native) {
     std::fprintf(stderr,
                  "torvane: cannot open the display; run it in a graphical session (neither DISPLAY nor "

@@ -4,14 +4,14 @@
 
 #include "app/program.h"
 #include "app/site_choice.h"
-#include "platform/win32/win32_backend.h"
+#include "platform/win32/backend.h"
 
 int main() {
   if (const std::string Problem = ChooseSiteAddress(); !Problem.empty()) {
     std::fprintf(stderr, "torvane: %s\n", Problem.c_str());
     return 1;
   }
-  auto Native = CreateWin32Backend();
+  auto Native = win32::CreateBackend();
   if (!Native) {
     std::fprintf(stderr, "torvane: Windows' OLE services could not be started\n");
     return 1;

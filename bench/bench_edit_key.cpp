@@ -16,7 +16,7 @@
 
 #include "app/uFmNoBorderCustom.h"
 #include "platform/forms/application.h"
-#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/backend.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ double KeyMilliseconds(GtkWidget* Entry, TPaintCounter& Counter, int Rounds) {
 int main(int argc, char** argv) {
   const int Rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const long Pasted = argc > 2 ? std::max(1L, std::atol(argv[2])) : 1L << 20;
-  auto Native = CreateGtkBackend(&argc, &argv);
+  auto Native = gtk::CreateBackend(&argc, &argv);
   if (!Native) {
     std::fprintf(stderr, "bench_edit_key needs a display (try xvfb-run -a)\n");
     return 1;

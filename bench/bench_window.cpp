@@ -40,7 +40,7 @@ void DecodePictures() {
 }
 
 void BuildAndPaintWindow() {
-  headless::Backend& Backend = headless::Install();
+  headless::THeadlessBackend& Backend = headless::Install();
   auto* App = new TApplication();
   App->CreateForm(FmNoBorderCustom);
   FmNoBorderCustom->Show();

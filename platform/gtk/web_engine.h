@@ -11,7 +11,7 @@
 
 #include "platform/backend/backend.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TGtkWindow;
 
@@ -30,4 +30,4 @@ class TWebEngineModule {
 // does not share.
 using TWebEngineEntry = std::unique_ptr<TWebEngineModule> (*)();
 
-}  // namespace gtkbackend
+}  // namespace gtk

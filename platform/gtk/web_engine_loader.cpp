@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace gtkbackend {
+namespace gtk {
 
 TWebEngineLoader::TWebEngineLoader(std::string ModuleFile) : FModuleFile(std::move(ModuleFile)) {}
 
@@ -93,4 +93,4 @@ void TWebEngineLoader::Load() {
   FEngine = reinterpret_cast<TWebEngineEntry>(Entry)();
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -14,7 +14,7 @@
 
 #include "platform/gtk/web_engine.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TWebEngineLoader {
  public:
@@ -50,4 +50,4 @@ class TWebEngineLoader {
   guint FPrepareSource = 0;
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -11,7 +11,7 @@
 
 namespace headless {
 
-// Backend
+// The backend
 
 class TimerHandle : public backend::NativeTimer {
  public:
@@ -24,29 +24,29 @@ class TimerHandle : public backend::NativeTimer {
   std::function<void()> FRelease;
 };
 
-Backend::Backend() = default;
-Backend::~Backend() = default;
+THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::~THeadlessBackend() = default;
 
-std::unique_ptr<backend::NativeWindow> Backend::CreateWindow(HWND Handle) {
-  auto W = std::make_unique<Window>(FNatives, Handle);
+std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handle) {
+  auto W = std::make_unique<THeadlessWindow>(FNatives, Handle);
   FNatives.FWindows.push_back(W.get());
   return W;
 }
 
-std::unique_ptr<backend::NativeEdit> Backend::CreateEdit(backend::NativeWindow& Parent, HWND Handle) {
-  auto E = std::make_unique<Edit>(FNatives, static_cast<Window&>(Parent), Handle);
+std::unique_ptr<backend::NativeEdit> THeadlessBackend::CreateEdit(backend::NativeWindow& Parent, HWND Handle) {
+  auto E = std::make_unique<THeadlessEdit>(FNatives, static_cast<THeadlessWindow&>(Parent), Handle);
   FNatives.FEdits.push_back(E.get());
   return E;
 }
 
-std::unique_ptr<backend::NativeWebView> Backend::CreateWebView(backend::NativeWindow& Parent, HWND Handle) {
+std::unique_ptr<backend::NativeWebView> THeadlessBackend::CreateWebView(backend::NativeWindow& Parent, HWND Handle) {
   if (!WebEngineFailure.empty()) throw backend::EWebEngineUnavailable(WebEngineFailure);
-  auto V = std::make_unique<WebView>(FNatives, static_cast<Window&>(Parent), Handle);
+  auto V = std::make_unique<THeadlessWebView>(FNatives, static_cast<THeadlessWindow&>(Parent), Handle);
   FNatives.FWebViews.push_back(V.get());
   return V;
 }
 
-std::unique_ptr<backend::NativeTimer> Backend::CreateTimer(unsigned Interval, std::function<void()> Tick) {
+std::unique_ptr<backend::NativeTimer> THeadlessBackend::CreateTimer(unsigned Interval, std::function<void()> Tick) {
   int Id = FNextTimer++;
   auto Entry = std::make_shared<TimerEntry>(TimerEntry{std::max(Interval, 1u), FNow + std::max(Interval, 1u),
                                                        std::move(Tick), true});
@@ -59,9 +59,9 @@ std::unique_ptr<backend::NativeTimer> Backend::CreateTimer(unsigned Interval, st
   });
 }
 
-int Backend::LiveTimers() const { return static_cast<int>(FTimers.size()); }
+int THeadlessBackend::LiveTimers() const { return static_cast<int>(FTimers.size()); }
 
-void Backend::AdvanceTime(unsigned Milliseconds) {
+void THeadlessBackend::AdvanceTime(unsigned Milliseconds) {
   unsigned long long Target = FNow + Milliseconds;
   for (;;) {
     std::shared_ptr<TimerEntry> Next;
@@ -76,44 +76,44 @@ void Backend::AdvanceTime(unsigned Milliseconds) {
   FNow = Target;
 }
 
-int Backend::ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
+int THeadlessBackend::ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
                             unsigned Type) {
-  MessageBoxes.push_back(MessageBoxRecord{Owner, Text, Caption, Type});
+  MessageBoxes.push_back(TMessageBoxRecord{Owner, Text, Caption, Type});
   if (OnMessageBox) OnMessageBox(MessageBoxes.back());
   return IDOK;
 }
 
-bool Backend::OpenUri(const String& Uri) {
+bool THeadlessBackend::OpenUri(const String& Uri) {
   OpenedUris.push_back(Uri);
   return OpenUriSucceeds;
 }
 
-Window* Backend::WindowOf(HWND Handle) const {
-  for (Window* W : Windows())
+THeadlessWindow* THeadlessBackend::WindowOf(HWND Handle) const {
+  for (THeadlessWindow* W : Windows())
     if (W->Handle == Handle) return W;
   return nullptr;
 }
 
-Edit* Backend::EditOf(HWND Handle) const {
-  for (Edit* E : Edits())
+THeadlessEdit* THeadlessBackend::EditOf(HWND Handle) const {
+  for (THeadlessEdit* E : Edits())
     if (E->Handle == Handle) return E;
   return nullptr;
 }
 
-WebView* Backend::WebViewOf(HWND Handle) const {
-  for (WebView* V : WebViews())
+THeadlessWebView* THeadlessBackend::WebViewOf(HWND Handle) const {
+  for (THeadlessWebView* V : WebViews())
     if (V->Handle == Handle) return V;
   return nullptr;
 }
 
-Backend& Install() {
+THeadlessBackend& Install() {
   RegisterPngFormat();
-  auto Instance = std::make_unique<Backend>();
-  Backend& Ref = *Instance;
+  auto Instance = std::make_unique<THeadlessBackend>();
+  THeadlessBackend& Ref = *Instance;
   backend::SetBackend(std::move(Instance));
   return Ref;
 }
 
-Backend& Current() { return dynamic_cast<Backend&>(backend::Current()); }
+THeadlessBackend& Current() { return dynamic_cast<THeadlessBackend&>(backend::Current()); }
 
 }  // namespace headless

@@ -15,17 +15,17 @@
 
 namespace headless {
 
-struct MessageBoxRecord {
+struct TMessageBoxRecord {
   const backend::NativeWindow* Owner = nullptr;
   String Text;
   String Caption;
   unsigned Type = 0;
 };
 
-class Backend : public backend::Backend {
+class THeadlessBackend : public backend::Backend {
  public:
-  Backend();
-  ~Backend() override;
+  THeadlessBackend();
+  ~THeadlessBackend() override;
 
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override;
   std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override;
@@ -46,18 +46,18 @@ class Backend : public backend::Backend {
   int LiveTimers() const;
 
   // Live natives, in creation order.
-  const std::vector<Window*>& Windows() const { return FNatives.Windows(); }
-  const std::vector<Edit*>& Edits() const { return FNatives.Edits(); }
-  const std::vector<WebView*>& WebViews() const { return FNatives.WebViews(); }
-  Window* WindowOf(HWND Handle) const;
-  Edit* EditOf(HWND Handle) const;
-  WebView* WebViewOf(HWND Handle) const;
+  const std::vector<THeadlessWindow*>& Windows() const { return FNatives.Windows(); }
+  const std::vector<THeadlessEdit*>& Edits() const { return FNatives.Edits(); }
+  const std::vector<THeadlessWebView*>& WebViews() const { return FNatives.WebViews(); }
+  THeadlessWindow* WindowOf(HWND Handle) const;
+  THeadlessEdit* EditOf(HWND Handle) const;
+  THeadlessWebView* WebViewOf(HWND Handle) const;
 
   TSize Screen{1920, 1080};
   TRect Desktop{0, 0, 1920, 1080};
-  std::vector<MessageBoxRecord> MessageBoxes;
+  std::vector<TMessageBoxRecord> MessageBoxes;
   // Runs while a message box is "open", as a user would act during it.
-  std::function<void(const MessageBoxRecord&)> OnMessageBox;
+  std::function<void(const TMessageBoxRecord&)> OnMessageBox;
   std::vector<String> OpenedUris;
   bool OpenUriSucceeds = true;
   // What the desktop's clipboard holds, for the edits' paste keys.
@@ -76,15 +76,15 @@ class Backend : public backend::Backend {
     std::function<void()> Tick;
     bool Alive = true;
   };
-  Natives FNatives;
+  THeadlessNatives FNatives;
   std::map<int, std::shared_ptr<TimerEntry>> FTimers;
   int FNextTimer = 1;
   unsigned long long FNow = 0;
 };
 
 // Installs a new headless backend as the current one and returns it.
-Backend& Install();
+THeadlessBackend& Install();
 // The current backend, which must be a headless one.
-Backend& Current();
+THeadlessBackend& Current();
 
 }  // namespace headless

@@ -12,39 +12,39 @@ bool IsDigit(char16_t C) { return C >= u'0' && C <= u'9'; }
 
 }  // namespace
 
-Edit::Edit(Natives& Owner, Window& Parent, HWND Handle)
+THeadlessEdit::THeadlessEdit(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
-Edit::~Edit() {
+THeadlessEdit::~THeadlessEdit() {
   if (FOwner.FFocused == Handle) FOwner.FFocused = nullptr;
-  Natives::Forget(FOwner.FEdits, this);
+  THeadlessNatives::Forget(FOwner.FEdits, this);
 }
 
-void Edit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
+void THeadlessEdit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
 
 // As the native edit does, text set by the program leaves the caret at the
 // start with nothing selected.
-void Edit::SetText(const String& Value) {
+void THeadlessEdit::SetText(const String& Value) {
   Text = Value;
   Anchor = Caret = 0;
   inbound::TextChanged(Handle);
 }
 
-backend::TSelection Edit::GetSelection() const {
+backend::TSelection THeadlessEdit::GetSelection() const {
   return backend::TSelection{std::min(Anchor, Caret), std::abs(Caret - Anchor)};
 }
 
-void Edit::SetSelection(backend::TSelection Selection) {
+void THeadlessEdit::SetSelection(backend::TSelection Selection) {
   int Length = static_cast<int>(Text.size());
   Anchor = std::clamp(Selection.Start, 0, Length);
   Caret = std::clamp(Selection.Start + Selection.Length, 0, Length);
 }
 
-void Edit::Focus() { FOwner.MoveFocus(Handle); }
+void THeadlessEdit::Focus() { FOwner.MoveFocus(Handle); }
 
-bool Edit::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
+bool THeadlessEdit::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
 
-HDC Edit::GetWindowDC() {
+HDC THeadlessEdit::GetWindowDC() {
   if (FrameSurface.Width != Bounds.Width() || FrameSurface.Height != Bounds.Height()) {
     FrameSurface.Width = Bounds.Width();
     FrameSurface.Height = Bounds.Height();
@@ -54,21 +54,21 @@ HDC Edit::GetWindowDC() {
   return draw::CreateBufferContext(FrameSurface);
 }
 
-void Edit::ReleaseDC(HDC DC) {
+void THeadlessEdit::ReleaseDC(HDC DC) {
   --OpenWindowDCs;
   draw::FreeContext(DC);
 }
 
-const TPixelBuffer& Edit::PaintFrame() {
+const TPixelBuffer& THeadlessEdit::PaintFrame() {
   HDC DC = GetWindowDC();
   inbound::Expose(Handle, DC, Rect(0, 0, Bounds.Width(), Bounds.Height()));
   ReleaseDC(DC);
   return FrameSurface;
 }
 
-void Edit::UserFocus() { Focus(); }
+void THeadlessEdit::UserFocus() { Focus(); }
 
-void Edit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
+void THeadlessEdit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
   const std::u16string Chars = Char ? std::u16string(1, Char) : std::u16string();
   const inbound::KeystrokeResult Result = inbound::KeyPressed(Handle, Key, Chars, Shift);
   if (!Result.KeyConsumed) Act(Key, 0, Shift);
@@ -76,7 +76,7 @@ void Edit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
   inbound::KeyReleased(Handle, Key, Shift);
 }
 
-void Edit::Type(const String& Value) {
+void THeadlessEdit::Type(const String& Value) {
   for (char16_t C : Value) {
     Word Key = 0;
     if (C >= u'a' && C <= u'z') Key = static_cast<Word>(C - u'a' + 'A');
@@ -85,7 +85,7 @@ void Edit::Type(const String& Value) {
   }
 }
 
-void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
+void THeadlessEdit::Act(Word Key, char16_t Char, TShiftState Shift) {
   int Length = static_cast<int>(Text.size());
   backend::TSelection S = GetSelection();
   bool Extend = Shift.Contains(ssShift);
@@ -135,26 +135,26 @@ void Edit::Act(Word Key, char16_t Char, TShiftState Shift) {
   }
 }
 
-void Edit::Paste(const String& Value) { InsertOther(Value); }
+void THeadlessEdit::Paste(const String& Value) { InsertOther(Value); }
 
-void Edit::Compose(const String& Value) {
+void THeadlessEdit::Compose(const String& Value) {
   const bool Starting = Preedit.empty() && !Value.empty();
   Preedit = Value;
   if (Starting) inbound::KeyPressed(Handle, VK_PROCESSKEY, String(), TShiftState());
 }
 
-void Edit::Commit(const String& Value) {
+void THeadlessEdit::Commit(const String& Value) {
   Preedit.clear();
   InsertOther(Value);
 }
 
-void Edit::InsertOther(const String& Value) {
+void THeadlessEdit::InsertOther(const String& Value) {
   inbound::Paste(Handle);
   if (ReadOnly) return;
   Insert(Value);
 }
 
-void Edit::Insert(const String& Value) {
+void THeadlessEdit::Insert(const String& Value) {
   backend::TSelection S = GetSelection();
   String Accepted = Value;
   if (MaxLength > 0) {
@@ -170,25 +170,25 @@ void Edit::Insert(const String& Value) {
   Replace(S.Start, S.Length, Accepted);
 }
 
-void Edit::Replace(int Start, int Length, const String& Value) {
+void THeadlessEdit::Replace(int Start, int Length, const String& Value) {
   Text.replace(Start, Length, Value);
   Anchor = Caret = Start + static_cast<int>(Value.size());
   inbound::TextChanged(Handle);
 }
 
-void Edit::MouseEnter() {
+void THeadlessEdit::MouseEnter() {
   inbound::MouseInput Input;
   Input.Action = inbound::MouseAction::Enter;
   inbound::Mouse(Handle, Input);
 }
 
-void Edit::MouseLeave() {
+void THeadlessEdit::MouseLeave() {
   inbound::MouseInput Input;
   Input.Action = inbound::MouseAction::Leave;
   inbound::Mouse(Handle, Input);
 }
 
-void Edit::MouseDown(int X, int Y, TMouseButton Button) {
+void THeadlessEdit::MouseDown(int X, int Y, TMouseButton Button) {
   // A native edit takes the focus and places the caret before the handlers
   // hear of the press.
   if (Button == mbLeft) {
@@ -203,7 +203,7 @@ void Edit::MouseDown(int X, int Y, TMouseButton Button) {
   inbound::Mouse(Handle, Input);
 }
 
-void Edit::MouseUp(int X, int Y, TMouseButton Button) {
+void THeadlessEdit::MouseUp(int X, int Y, TMouseButton Button) {
   inbound::MouseInput Input;
   Input.Action = inbound::MouseAction::Up;
   Input.Button = Button;

@@ -6,10 +6,10 @@
 
 namespace headless {
 
-class Edit : public backend::NativeEdit {
+class THeadlessEdit : public backend::NativeEdit {
  public:
-  Edit(Natives& Owner, Window& Parent, HWND Handle);
-  ~Edit() override;
+  THeadlessEdit(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle);
+  ~THeadlessEdit() override;
 
   void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
   void SetVisible(bool Visible) override { this->Visible = Visible; }
@@ -59,7 +59,7 @@ class Edit : public backend::NativeEdit {
   void MouseUp(int X, int Y, TMouseButton Button = mbLeft);
 
   HWND Handle;
-  Window& Parent;
+  THeadlessWindow& Parent;
   TRect Bounds;
   TRect Insets;
   bool Visible = true;
@@ -87,7 +87,7 @@ class Edit : public backend::NativeEdit {
   // Text that does not come from a typed key: the control hears of it first.
   void InsertOther(const String& Value);
   void Replace(int Start, int Length, const String& Value);
-  Natives& FOwner;
+  THeadlessNatives& FOwner;
 };
 
 }  // namespace headless

@@ -4,7 +4,7 @@
 
 namespace headless {
 
-void Natives::MoveFocus(HWND Handle) {
+void THeadlessNatives::MoveFocus(HWND Handle) {
   if (FFocused == Handle) return;
   HWND Old = FFocused;
   FFocused = Handle;

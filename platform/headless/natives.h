@@ -14,24 +14,24 @@
 
 namespace headless {
 
-class Window;
-class Edit;
-class WebView;
+class THeadlessWindow;
+class THeadlessEdit;
+class THeadlessWebView;
 
-class Natives {
+class THeadlessNatives {
  public:
-  const std::vector<Window*>& Windows() const { return FWindows; }
-  const std::vector<Edit*>& Edits() const { return FEdits; }
-  const std::vector<WebView*>& WebViews() const { return FWebViews; }
+  const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
+  const std::vector<THeadlessEdit*>& Edits() const { return FEdits; }
+  const std::vector<THeadlessWebView*>& WebViews() const { return FWebViews; }
 
   // What the desktop's clipboard holds.
   String Clipboard;
 
  private:
-  friend class Backend;
-  friend class Window;
-  friend class Edit;
-  friend class WebView;
+  friend class THeadlessBackend;
+  friend class THeadlessWindow;
+  friend class THeadlessEdit;
+  friend class THeadlessWebView;
 
   // Takes Item out of one of the lists of live natives.
   template <typename T>
@@ -39,9 +39,9 @@ class Natives {
     List.erase(std::remove(List.begin(), List.end(), Item), List.end());
   }
 
-  std::vector<Window*> FWindows;
-  std::vector<Edit*> FEdits;
-  std::vector<WebView*> FWebViews;
+  std::vector<THeadlessWindow*> FWindows;
+  std::vector<THeadlessEdit*> FEdits;
+  std::vector<THeadlessWebView*> FWebViews;
   // Moves the keyboard focus to Handle, telling the old holder first.
   void MoveFocus(HWND Handle);
 

@@ -4,18 +4,18 @@
 
 namespace headless {
 
-WebView::WebView(Natives& Owner, Window& Parent, HWND Handle)
+THeadlessWebView::THeadlessWebView(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle)
     : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
 
-WebView::~WebView() {
+THeadlessWebView::~THeadlessWebView() {
   if (FOwner.FFocused == Handle) FOwner.FFocused = nullptr;
-  Natives::Forget(FOwner.FWebViews, this);
+  THeadlessNatives::Forget(FOwner.FWebViews, this);
 }
 
-void WebView::Focus() { FOwner.MoveFocus(Handle); }
+void THeadlessWebView::Focus() { FOwner.MoveFocus(Handle); }
 
-bool WebView::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
+bool THeadlessWebView::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
 
-void WebView::BringToFront() { ZOrder = ++FOwner.FZCounter; }
+void THeadlessWebView::BringToFront() { ZOrder = ++FOwner.FZCounter; }
 
 }  // namespace headless

@@ -8,10 +8,10 @@
 
 namespace headless {
 
-class WebView : public backend::NativeWebView {
+class THeadlessWebView : public backend::NativeWebView {
  public:
-  WebView(Natives& Owner, Window& Parent, HWND Handle);
-  ~WebView() override;
+  THeadlessWebView(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle);
+  ~THeadlessWebView() override;
   void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
   void SetVisible(bool Visible) override { this->Visible = Visible; }
   void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
@@ -24,7 +24,7 @@ class WebView : public backend::NativeWebView {
   bool HasFocus() const;
 
   HWND Handle;
-  Window& Parent;
+  THeadlessWindow& Parent;
   TRect Bounds;
   bool Visible = true;
   bool Enabled = true;
@@ -34,7 +34,7 @@ class WebView : public backend::NativeWebView {
   int ZOrder = 0;
 
  private:
-  Natives& FOwner;
+  THeadlessNatives& FOwner;
 };
 
 }  // namespace headless

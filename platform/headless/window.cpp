@@ -4,11 +4,11 @@
 
 namespace headless {
 
-Window::Window(Natives& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
+THeadlessWindow::THeadlessWindow(THeadlessNatives& Owner, HWND Handle) : Handle(Handle), FOwner(Owner) {}
 
-Window::~Window() { Natives::Forget(FOwner.FWindows, this); }
+THeadlessWindow::~THeadlessWindow() { THeadlessNatives::Forget(FOwner.FWindows, this); }
 
-void Window::SetBounds(const TRect& ScreenBounds) {
+void THeadlessWindow::SetBounds(const TRect& ScreenBounds) {
   if (State == wsMaximized) {
     // The window manager keeps a maximised window where it is and says so,
     // as it answers a request it does not carry out.
@@ -19,14 +19,14 @@ void Window::SetBounds(const TRect& ScreenBounds) {
   if (State == wsNormal) NormalBounds = ScreenBounds;
 }
 
-void Window::Show() {
+void THeadlessWindow::Show() {
   Shown = true;
   Invalidate(Rect(0, 0, Bounds.Width(), Bounds.Height()));
 }
 
 // A maximised window fills the desktop the backend reports, as a window
 // manager fills the work area.
-bool Window::TakeState(TWindowState NewState) {
+bool THeadlessWindow::TakeState(TWindowState NewState) {
   if (State == wsNormal) NormalBounds = Bounds;
   State = NewState;
   if (NewState == wsMaximized) {
@@ -42,7 +42,7 @@ bool Window::TakeState(TWindowState NewState) {
 
 // A requested change is reported as the window manager would: the new state,
 // then the new bounds.
-void Window::SetState(TWindowState NewState) {
+void THeadlessWindow::SetState(TWindowState NewState) {
   StateRequests.push_back(NewState);
   if (NewState == State) return;
   bool Moved = TakeState(NewState);
@@ -50,29 +50,29 @@ void Window::SetState(TWindowState NewState) {
   if (Moved) inbound::Configure(Handle, Bounds);
 }
 
-void Window::Invalidate(const TRect& Area) {
+void THeadlessWindow::Invalidate(const TRect& Area) {
   Damage = UnionRect(Damage, IntersectRect(Area, Rect(0, 0, Bounds.Width(), Bounds.Height())));
 }
 
-void Window::BeginMoveDrag(int, TPoint Screen, std::uint32_t) { Drags.push_back(DragRecord{true, 0, Screen}); }
+void THeadlessWindow::BeginMoveDrag(int, TPoint Screen, std::uint32_t) { Drags.push_back(TDragRecord{true, 0, Screen}); }
 
-void Window::BeginResizeDrag(int HitCode, int, TPoint Screen, std::uint32_t) {
-  Drags.push_back(DragRecord{false, HitCode, Screen});
+void THeadlessWindow::BeginResizeDrag(int HitCode, int, TPoint Screen, std::uint32_t) {
+  Drags.push_back(TDragRecord{false, HitCode, Screen});
 }
 
-void Window::Activate() {
+void THeadlessWindow::Activate() {
   if (Active) return;
   Active = true;
   inbound::WindowActive(Handle, true);
 }
 
-void Window::Deactivate() {
+void THeadlessWindow::Deactivate() {
   if (!Active) return;
   Active = false;
   inbound::WindowActive(Handle, false);
 }
 
-TPixelBuffer Window::Render() {
+TPixelBuffer THeadlessWindow::Render() {
   FSurface = TPixelBuffer{};
   FSurface.Width = Bounds.Width() * Scale;
   FSurface.Height = Bounds.Height() * Scale;
@@ -84,7 +84,7 @@ TPixelBuffer Window::Render() {
   return FSurface;
 }
 
-TRect Window::PaintDamage() {
+TRect THeadlessWindow::PaintDamage() {
   if (FSurface.Width != Bounds.Width() * Scale || FSurface.Height != Bounds.Height() * Scale) {
     Render();
     return Rect(0, 0, Bounds.Width(), Bounds.Height());
@@ -99,21 +99,21 @@ TRect Window::PaintDamage() {
 }
 
 // A change of the user's comes with its bounds first, then the state.
-void Window::UserSetState(TWindowState NewState) {
+void THeadlessWindow::UserSetState(TWindowState NewState) {
   if (NewState == State) return;
   if (TakeState(NewState)) inbound::Configure(Handle, Bounds);
   inbound::WindowState(Handle, NewState);
 }
 
-void Window::UserMoveTo(TRect NewBounds) {
+void THeadlessWindow::UserMoveTo(TRect NewBounds) {
   Bounds = NewBounds;
   if (State == wsNormal) NormalBounds = NewBounds;
   inbound::Configure(Handle, NewBounds);
 }
 
-void Window::UserClose() { inbound::CloseRequest(Handle); }
+void THeadlessWindow::UserClose() { inbound::CloseRequest(Handle); }
 
-void Window::SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift) {
+void THeadlessWindow::SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift) {
   inbound::MouseInput Input;
   Input.Action = Action;
   Input.Button = Button;
@@ -124,31 +124,31 @@ void Window::SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton B
   inbound::Mouse(Handle, Input);
 }
 
-void Window::MouseMove(int X, int Y, TShiftState Shift) {
+void THeadlessWindow::MouseMove(int X, int Y, TShiftState Shift) {
   SendMouse(inbound::MouseAction::Move, X, Y, mbLeft, Shift);
 }
 
-void Window::MouseDown(int X, int Y, TMouseButton Button, TShiftState Shift) {
+void THeadlessWindow::MouseDown(int X, int Y, TMouseButton Button, TShiftState Shift) {
   Shift.Include(Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
   SendMouse(inbound::MouseAction::Down, X, Y, Button, Shift);
 }
 
-void Window::MouseUp(int X, int Y, TMouseButton Button, TShiftState Shift) {
+void THeadlessWindow::MouseUp(int X, int Y, TMouseButton Button, TShiftState Shift) {
   SendMouse(inbound::MouseAction::Up, X, Y, Button, Shift);
 }
 
-void Window::Click(int X, int Y, TMouseButton Button) {
+void THeadlessWindow::Click(int X, int Y, TMouseButton Button) {
   MouseMove(X, Y);
   MouseDown(X, Y, Button);
   MouseUp(X, Y, Button);
 }
 
-void Window::DoubleClick(int X, int Y) {
+void THeadlessWindow::DoubleClick(int X, int Y) {
   Click(X, Y);
   SendMouse(inbound::MouseAction::DoubleClick, X, Y, mbLeft, {ssLeft});
   MouseUp(X, Y);
 }
 
-void Window::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
+void THeadlessWindow::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
 
 }  // namespace headless

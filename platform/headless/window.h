@@ -12,16 +12,16 @@
 namespace headless {
 
 // A move or resize handed over to the window manager.
-struct DragRecord {
+struct TDragRecord {
   bool Move = true;  // false: a resize
   int HitCode = 0;
   TPoint Screen;
 };
 
-class Window : public backend::NativeWindow {
+class THeadlessWindow : public backend::NativeWindow {
  public:
-  Window(Natives& Owner, HWND Handle);
-  ~Window() override;
+  THeadlessWindow(THeadlessNatives& Owner, HWND Handle);
+  ~THeadlessWindow() override;
 
   void SetTitle(const String& Title) override { this->Title = Title; }
   void SetIcons(const std::vector<TPixelBuffer>& Icons) override { IconCount = static_cast<int>(Icons.size()); }
@@ -78,13 +78,13 @@ class Window : public backend::NativeWindow {
   TRect Damage;
   TCursor Cursor = crDefault;
   String ToolTip;
-  std::vector<DragRecord> Drags;
+  std::vector<TDragRecord> Drags;
 
  private:
   // Enters a state with the bounds it brings; true when the bounds changed.
   bool TakeState(TWindowState NewState);
   void SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
-  Natives& FOwner;
+  THeadlessNatives& FOwner;
   TPixelBuffer FSurface;
   std::uint32_t FTime = 0;
 };

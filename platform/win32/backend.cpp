@@ -1,4 +1,4 @@
-#include "platform/win32/win32_backend.h"
+#include "platform/win32/backend.h"
 
 #include "platform/png/pngimage.h"
 #include "platform/win32/native.h"
@@ -130,14 +130,14 @@ class TWin32Backend final : public backend::Backend {
 
 }  // namespace
 
-}  // namespace win32
-
-std::unique_ptr<backend::Backend> CreateWin32Backend() {
+std::unique_ptr<backend::Backend> CreateBackend() {
   // The browser control is an OLE object that wants a single-threaded
   // apartment with OLE's services on the thread that hosts it.
   if (FAILED(OleInitialize(nullptr))) return nullptr;
   INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&Controls);
   RegisterPngFormat();
-  return std::make_unique<win32::TWin32Backend>();
+  return std::make_unique<TWin32Backend>();
 }
+
+}  // namespace win32

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/webpage.h"
+#include "platform/webpage/webpage.h"
 #include "platform/gdi/comref.h"
 #include "platform/gdi/context.h"
 #include "platform/win32/window.h"

@@ -19,7 +19,7 @@
 
 #include "platform/controls/extctrls.h"
 #include "platform/forms/application.h"
-#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/backend.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/webbrowser.h"
 #include "platform/winapi/winapi.h"
@@ -335,7 +335,7 @@ class TProbeForm : public TForm {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<backend::Backend> Gtk = CreateGtkBackend(&argc, &argv);
+  std::unique_ptr<backend::Backend> Gtk = gtk::CreateBackend(&argc, &argv);
   if (!Gtk) {
     std::fputs("backend_probe: cannot open the display (is DISPLAY set?)\n", stderr);
     return 1;

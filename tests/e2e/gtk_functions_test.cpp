@@ -4,12 +4,12 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_text.h"
-#include "platform/gtk/webkit/gtk_webpage.h"
+#include "platform/gtk/input.h"
+#include "platform/gtk/text.h"
+#include "platform/gtk/webkit/webpage.h"
 #include "platform/base/messages.h"
 
-using namespace gtkbackend;
+using namespace gtk;
 
 namespace {
 

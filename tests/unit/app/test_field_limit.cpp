@@ -30,7 +30,7 @@ class FieldLimitTest : public ::testing::TestWithParam<const char*> {
   }
 
   TFsEdit* Field() const { return String(u"etwanwan") == FromUtf8(GetParam()) ? Form->etwanwan : Form->etKeyWord; }
-  headless::Edit& Native() { return *Backend.EditOf(Field()->Handle()); }
+  headless::THeadlessEdit& Native() { return *Backend.EditOf(Field()->Handle()); }
   // Ctrl+V in the focused field with Text on the clipboard: the key passes
   // the field's handlers (the key-down handler hides a showing tip), then the
   // edit pastes.
@@ -40,7 +40,7 @@ class FieldLimitTest : public ::testing::TestWithParam<const char*> {
     Native().PressKey('V', 0, {ssCtrl});
   }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App;
   TFmNoBorderCustom* Form = nullptr;
 };

@@ -40,7 +40,7 @@ struct AppWorld {
     App->Run();
     Window = Backend.WindowOf(Form->Handle());
   }
-  headless::Edit& Native(TFsEdit* Field) { return *Backend.EditOf(Field->Handle()); }
+  headless::THeadlessEdit& Native(TFsEdit* Field) { return *Backend.EditOf(Field->Handle()); }
   int HitAt(TPoint Client) {
     TPoint Screen = Form->ClientToScreen(Client);
     return static_cast<int>(Form->Perform(WM_NCHITTEST, 0, MakeLParam(Screen.X, Screen.Y)));
@@ -51,10 +51,10 @@ struct AppWorld {
     Form->btQueryClick(Form->btQuery);
   }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App = nullptr;
   TFmNoBorderCustom* Form = nullptr;
-  headless::Window* Window = nullptr;
+  headless::THeadlessWindow* Window = nullptr;
 };
 
 class AppTest : public ::testing::Test, public AppWorld {};
@@ -264,7 +264,7 @@ TEST_F(AppTest, EmptyFieldsAreRefusedSellerFirst) {
   RunApp();
   App->SetTitle(u"Torvane v1.1");
   std::vector<TWinControl*> FocusDuringBox;
-  Backend.OnMessageBox = [&](const headless::MessageBoxRecord&) { FocusDuringBox.push_back(Form->ActiveControl()); };
+  Backend.OnMessageBox = [&](const headless::TMessageBoxRecord&) { FocusDuringBox.push_back(Form->ActiveControl()); };
 
   Form->btQueryClick(Form->btQuery);
   ASSERT_EQ(Backend.MessageBoxes.size(), 1u);
@@ -410,7 +410,7 @@ TEST_F(AppTest, ThePageTakesTheKeyboardFocusAndTabReachesItInTabOrder) {
   RunApp();
   Backend.AdvanceTime(1);
   Query(u"abc", u"red");
-  headless::WebView* Page = Backend.WebViews().at(0);
+  headless::THeadlessWebView* Page = Backend.WebViews().at(0);
   EXPECT_EQ(Form->ActiveControl(), Form->wb1);
   EXPECT_TRUE(Page->HasFocus()) << "the page, not the field that ran the query";
   EXPECT_FALSE(Native(Form->etKeyWord).HasFocus());
@@ -468,7 +468,7 @@ class FieldTest : public AppTest {
     Field->SetFocus();
   }
   TFsEdit* Field = nullptr;
-  headless::Edit* Edit = nullptr;
+  headless::THeadlessEdit* Edit = nullptr;
 };
 
 TEST_F(FieldTest, EnterRunsTheQueryFromEitherField) {
@@ -646,7 +646,7 @@ TEST(AppFields, AnInputMethodComposesIntoAFieldThatShowsItsTip) {
       State.Bring(W, Field);
       ASSERT_TRUE(Field->ShowingTip());
       ASSERT_EQ(W.Form->ActiveControl(), Field);
-      headless::Edit& Native = W.Native(Field);
+      headless::THeadlessEdit& Native = W.Native(Field);
       Native.Compose(u"x");
       EXPECT_FALSE(Field->ShowingTip()) << "the tip goes as the composition starts";
       EXPECT_EQ(Field->GetWindowText(), u"");
@@ -661,18 +661,18 @@ TEST(AppFields, AnInputMethodComposesIntoAFieldThatShowsItsTip) {
 TEST(AppFields, PasteByAnyPathReplacesAShowingTip) {
   struct Path {
     const char* Name;
-    std::function<void(headless::Edit&)> Paste;
+    std::function<void(headless::THeadlessEdit&)> Paste;
   };
   const Path Paths[] = {
-      {"Ctrl+V", [](headless::Edit& E) {
+      {"Ctrl+V", [](headless::THeadlessEdit& E) {
          E.PressKey(VK_CONTROL, 0, {ssCtrl});
          E.PressKey('V', 0, {ssCtrl});
        }},
-      {"Shift+Insert", [](headless::Edit& E) {
+      {"Shift+Insert", [](headless::THeadlessEdit& E) {
          E.PressKey(VK_SHIFT, 0, {ssShift});
          E.PressKey(VK_INSERT, 0, {ssShift});
        }},
-      {"the context menu, a middle click or a drop", [](headless::Edit& E) { E.Paste(u"https://item/1"); }},
+      {"the context menu, a middle click or a drop", [](headless::THeadlessEdit& E) { E.Paste(u"https://item/1"); }},
   };
   for (const Path& P : Paths) {
     for (const TipState& State : TipStates()) {

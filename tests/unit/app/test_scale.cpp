@@ -58,10 +58,10 @@ class AppScaleTest : public ::testing::Test {
     FmNoBorderCustom = nullptr;
   }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App = nullptr;
   TFmNoBorderCustom* Form = nullptr;
-  headless::Window* Window = nullptr;
+  headless::THeadlessWindow* Window = nullptr;
 };
 
 }  // namespace

@@ -148,10 +148,10 @@ class FsButton : public ::testing::Test {
     return Result;
   }
 
-  headless::Backend& Backend = headless::Install();
+  headless::THeadlessBackend& Backend = headless::Install();
   TApplication App;
   TForm* F = nullptr;
-  headless::Window* W = nullptr;
+  headless::THeadlessWindow* W = nullptr;
 };
 
 TEST_F(FsButton, StartsWithTheDocumentedDefaults) {

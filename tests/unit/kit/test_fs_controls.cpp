@@ -110,11 +110,11 @@ class FsGraphicControl : public ::testing::Test {
   }
 
   Log Calls;
-  headless::Backend& Backend = headless::Install();
+  headless::THeadlessBackend& Backend = headless::Install();
   TApplication App;
   TForm* F = nullptr;
   TProbeControl* C = nullptr;
-  headless::Window* W = nullptr;
+  headless::THeadlessWindow* W = nullptr;
 };
 
 TEST_F(FsGraphicControl, PaintsTheBackgroundOverItsBoundsThenTheContent) {

@@ -87,13 +87,13 @@ class FsEdit : public ::testing::Test {
   }
   std::uint32_t FrameAt(int X, int Y) { return N->PaintFrame().At(X, Y); }
 
-  headless::Backend& Backend = headless::Install();
+  headless::THeadlessBackend& Backend = headless::Install();
   TApplication App;
   TForm* F = nullptr;
   TEdit* Sink = nullptr;
   TProbeEdit* E = nullptr;
-  headless::Edit* N = nullptr;
-  headless::Edit* SinkN = nullptr;
+  headless::THeadlessEdit* N = nullptr;
+  headless::THeadlessEdit* SinkN = nullptr;
 };
 
 TEST_F(FsEdit, AFieldMadeInCodeShowsNoTip) {

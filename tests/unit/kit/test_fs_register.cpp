@@ -137,7 +137,7 @@ class StreamKitTest : public ::testing::Test {
  protected:
   StreamKitTest() : Backend(headless::Install()), App(new TApplication()) {}
   ~StreamKitTest() override { TComponent::Free(App); }
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App;
 };
 

@@ -24,10 +24,10 @@ class PlatformTest : public ::testing::Test {
     Window = Backend.WindowOf(Form->Handle());
   }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App;
   TForm* Form;
-  headless::Window* Window = nullptr;
+  headless::THeadlessWindow* Window = nullptr;
 };
 
 // The 0xAARRGGBB value of a pixel.

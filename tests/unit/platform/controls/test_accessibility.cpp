@@ -168,7 +168,7 @@ TEST_F(AccessibilityTest, AnEditCarriesItsNameToItsNativeEdit) {
   auto* Edit = Place<TEdit>(Form, 0, 0, 80, 20);
   Edit->SetHint(u"Keyword");
   ShowForm();
-  headless::Edit* Native = Backend.EditOf(Edit->Handle());
+  headless::THeadlessEdit* Native = Backend.EditOf(Edit->Handle());
   ASSERT_NE(Native, nullptr);
   EXPECT_EQ(Native->AccessibleName, u"Keyword");
   Edit->SetHint(u"Seller");
@@ -204,7 +204,7 @@ class MainWindowAccessibilityTest : public ::testing::Test {
   }
   bool Click(const TControl* Control) { return inbound::AccessibleClick(Form->Handle(), KeyOf(Control)); }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App = nullptr;
   TFmNoBorderCustom* Form = nullptr;
 };

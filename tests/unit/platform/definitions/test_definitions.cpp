@@ -363,7 +363,7 @@ class StreamTest : public ::testing::Test {
 
   TStreamForm* ReadForm(const std::string& Text) { return new TStreamForm(App, Text, Resolve); }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App;
 };
 
@@ -528,14 +528,14 @@ end
 TEST_F(StreamTest, EventsAreBoundToTheFormsPublishedMethods) {
   TStreamForm* F = ReadForm(Definition());
   F->Show();
-  headless::Window* W = Backend.WindowOf(F->Handle());
+  headless::THeadlessWindow* W = Backend.WindowOf(F->Handle());
   ASSERT_NE(W, nullptr);
 
   W->Click(100, 20);
   W->MouseMove(20, 12);
   F->probe1->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(2, 2));
   F->probe1->Perform(WM_LBUTTONUP, 0, MakeLParam(2, 2));
-  headless::Edit* E = Backend.EditOf(F->etName->Handle());
+  headless::THeadlessEdit* E = Backend.EditOf(F->etName->Handle());
   ASSERT_NE(E, nullptr);
   E->PressKey(VK_RETURN);
   Backend.AdvanceTime(1);

@@ -50,12 +50,12 @@ class FormsTest : public ::testing::Test {
     Form->SetClientSize(381, 179);
   }
   ~FormsTest() override { TComponent::Free(App); }
-  headless::Window& Shown() {
+  headless::THeadlessWindow& Shown() {
     Form->Show();
     return *Backend.WindowOf(Form->Handle());
   }
 
-  headless::Backend& Backend;
+  headless::THeadlessBackend& Backend;
   TApplication* App;
   TProbeForm* Form = nullptr;
 };
@@ -251,7 +251,7 @@ TEST_F(FormsTest, WebViewIsMadeOnTheFirstNavigateWithTheWindowColour) {
   EXPECT_TRUE(Backend.WebViews().empty()) << "nothing of the web engine at start-up";
   Web->Navigate(u"http://127.0.0.1:1/#username=a&keyword=红 色");
   ASSERT_EQ(Backend.WebViews().size(), 1u);
-  headless::WebView* View = Backend.WebViews()[0];
+  headless::THeadlessWebView* View = Backend.WebViews()[0];
   EXPECT_EQ(View->Background, RGB(238, 253, 255));
   EXPECT_EQ(View->Loads, (std::vector<String>{u"http://127.0.0.1:1/#username=a&keyword=红 色"}));
   Web->SetVisible(false);

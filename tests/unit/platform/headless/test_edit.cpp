@@ -29,7 +29,7 @@ class EditTest : public PlatformTest {
  protected:
 
   TEdit* Edit = nullptr;
-  headless::Edit* Native = nullptr;
+  headless::THeadlessEdit* Native = nullptr;
   Word ConsumedKey = 0;
   char16_t ConsumedChar = 0;
   String Chars;
@@ -132,7 +132,7 @@ TEST_F(EditTest, TextAndPasswordSurviveWithoutANativeEdit) {
   Loose->SetSelLength(2);
   EXPECT_EQ(Loose->SelText(), u"ep");
   Loose->SetParent(Form);
-  headless::Edit* Made = Backend.EditOf(Loose->Handle());
+  headless::THeadlessEdit* Made = Backend.EditOf(Loose->Handle());
   ASSERT_NE(Made, nullptr);
   EXPECT_EQ(Made->Text, u"kept");
   EXPECT_EQ(Made->PasswordChar, u'*');

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/backend.h"
 
 #include <fontconfig/fontconfig.h>
 #include <glib-unix.h>
@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gtk/gtk_edit.h"
-#include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/edit.h"
+#include "platform/gtk/input.h"
+#include "platform/gtk/window.h"
 #include "platform/gtk/web_engine_loader.h"
 #include "platform/base/messages.h"
 #include "platform/png/pngimage.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -60,7 +60,7 @@ void SetOwnVariable(const char* Name, const char* Value) {
   OwnVariables().push_back(Name);
 }
 
-// GDK's GL is off (see CreateGtkBackend), and the web view composites in
+// GDK's GL is off (see gtk::CreateBackend), and the web view composites in
 // software by setting; WebKit still tries GL once for the window and warns
 // that it could not. That one expected warning is dropped; every other
 // message goes out as GLib would write it.
@@ -178,9 +178,7 @@ class TGtkBackend final : public backend::Backend {
 
 }  // namespace
 
-}  // namespace gtkbackend
-
-std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
+std::unique_ptr<backend::Backend> CreateBackend(int* argc, char*** argv) {
   // X11 first: there the window goes where the class layer puts it, and on a
   // Wayland desktop GTK reaches X11 through XWayland. Where there is no X11
   // at all, Wayland serves; the compositor then places the window itself.
@@ -189,21 +187,21 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   // third of a second in software), though the window and the web view draw
   // with cairo; GL content in the window would also have GTK paint all of it
   // through GL, a native edit's small repaints over the web view included.
-  gtkbackend::SetOwnVariable("GDK_GL", "disable");
+  SetOwnVariable("GDK_GL", "disable");
   // GLib takes one writer per process, and a process may make its backend
   // more than once.
-  static const bool LogWriterSet = (g_log_set_writer_func(gtkbackend::WriteLog, nullptr, nullptr), true);
+  static const bool LogWriterSet = (g_log_set_writer_func(WriteLog, nullptr, nullptr), true);
   (void)LogWriterSet;
   // The tool writes no files; GL in the tool's or the web engine's processes
   // would otherwise leave Mesa's shader cache in the user's cache directory.
-  gtkbackend::SetOwnVariable("MESA_SHADER_CACHE_DISABLE", "true");
+  SetOwnVariable("MESA_SHADER_CACHE_DISABLE", "true");
   // The web view's settings keep media off, but a response of a media type
   // still has the web process ask the media framework whether it could show
   // it, and GStreamer answers by scanning its plugins into a registry file in
   // the user's cache; no setting of the engine reaches that. A registry path
   // below /dev/null, which is no directory, can be neither read nor made: the
   // scan stays in memory.
-  gtkbackend::SetOwnVariable("GST_REGISTRY", "/dev/null/gstreamer-registry.bin");
+  SetOwnVariable("GST_REGISTRY", "/dev/null/gstreamer-registry.bin");
   // Fontconfig reads its configuration and font caches when the first text
   // is measured, which the first frame waits for; a second thread has them
   // read while GTK connects to the display. Without one, the first text
@@ -217,5 +215,7 @@ std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv) {
   if (FontSetUp.joinable()) FontSetUp.join();
   if (!Opened) return nullptr;
   RegisterPngFormat();
-  return std::make_unique<gtkbackend::TGtkBackend>();
+  return std::make_unique<TGtkBackend>();
 }
+
+}  // namespace gtk

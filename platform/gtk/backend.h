@@ -9,4 +9,8 @@
 // Opens the display (X11, else Wayland) and makes the backend; null when
 // there is neither to open (the caller reports it and exits). Takes GTK's
 // own options out of the command line.
-std::unique_ptr<backend::Backend> CreateGtkBackend(int* argc, char*** argv);
+namespace gtk {
+
+std::unique_ptr<backend::Backend> CreateBackend(int* argc, char*** argv);
+
+}  // namespace gtk

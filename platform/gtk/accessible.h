@@ -12,9 +12,9 @@
 
 #include "platform/backend/backend.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 // A new drawing area (floating) for the form with this handle.
 GtkWidget* NewFormSurface(HWND Handle);
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -8,4 +8,8 @@
 
 // Initialises COM and the common controls for this thread and makes the
 // backend; null when that fails (the caller reports it and exits).
-std::unique_ptr<backend::Backend> CreateWin32Backend();
+namespace win32 {
+
+std::unique_ptr<backend::Backend> CreateBackend();
+
+}  // namespace win32

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_accessible.h"
+#include "platform/gtk/accessible.h"
 
 #include <gtk/gtk-a11y.h>
 
@@ -7,10 +7,10 @@
 
 #include "platform/backend/accessibility.h"
 #include "platform/base/strings.h"
-#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/input.h"
 #include "platform/inbound/accessibility.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -394,4 +394,4 @@ GtkWidget* NewFormSurface(HWND Handle) {
   return GTK_WIDGET(Surface);
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/backend/backend.h"
-#include "platform/gtk/gtk_child.h"
+#include "platform/gtk/child.h"
 #include "platform/inbound/inbound.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TGtkWindow;
 
@@ -87,4 +87,4 @@ class TGtkEdit final : public backend::NativeEdit {
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

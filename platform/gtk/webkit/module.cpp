@@ -1,11 +1,11 @@
-// The WebKitGTK module's entry: the engine and the web view of gtk_webview.h
+// The WebKitGTK module's entry: the engine and the web view of webview.h
 // behind the interface through which the backend loads them (web_engine.h).
 #include <gmodule.h>
 
 #include "platform/gtk/web_engine.h"
-#include "platform/gtk/webkit/gtk_webview.h"
+#include "platform/gtk/webkit/webview.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -23,8 +23,8 @@ class TWebKitEngine final : public TWebEngineModule {
 
 }  // namespace
 
-}  // namespace gtkbackend
+}  // namespace gtk
 
-extern "C" G_MODULE_EXPORT std::unique_ptr<gtkbackend::TWebEngineModule> TORVANE_WEB_ENGINE_ENTRY() {
-  return std::make_unique<gtkbackend::TWebKitEngine>();
+extern "C" G_MODULE_EXPORT std::unique_ptr<gtk::TWebEngineModule> TORVANE_WEB_ENGINE_ENTRY() {
+  return std::make_unique<gtk::TWebKitEngine>();
 }

@@ -1,11 +1,11 @@
-#include "platform/gtk/webkit/gtk_sandbox.h"
+#include "platform/gtk/webkit/sandbox.h"
 
 #include <glib/gstdio.h>
 #include <unistd.h>
 
 #include <string>
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -74,4 +74,4 @@ void ForgetWebSandboxes() {
   g_free(Infos);
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

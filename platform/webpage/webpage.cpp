@@ -1,4 +1,4 @@
-#include "platform/controls/webpage.h"
+#include "platform/webpage/webpage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "platform/backend/backend.h"
 #include "platform/inbound/inbound.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TGtkWindow final : public backend::NativeWindow {
  public:
@@ -65,4 +65,4 @@ class TGtkWindow final : public backend::NativeWindow {
   TWindowState FReportedState = wsNormal;
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -1,6 +1,6 @@
-#include "platform/gtk/gtk_child.h"
+#include "platform/gtk/child.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -64,4 +64,4 @@ void TChildPlacement::BringToFront() {
   if (gtk_widget_get_parent(FWidget) == FOverlay) gtk_overlay_reorder_overlay(GTK_OVERLAY(FOverlay), FWidget, -1);
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

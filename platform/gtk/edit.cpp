@@ -1,16 +1,16 @@
-#include "platform/gtk/gtk_edit.h"
+#include "platform/gtk/edit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/gtk/gtk_context.h"
-#include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_text.h"
-#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/context.h"
+#include "platform/gtk/input.h"
+#include "platform/gtk/text.h"
+#include "platform/gtk/window.h"
 #include "platform/base/messages.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -381,4 +381,4 @@ void TGtkEdit::OnPreeditChanged(GtkEntry*, gchar* Preedit, gpointer Self) {
   });
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

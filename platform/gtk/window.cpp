@@ -1,17 +1,17 @@
-#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/window.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gtk/gtk_accessible.h"
-#include "platform/gtk/gtk_child.h"
-#include "platform/gtk/gtk_context.h"
-#include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/accessible.h"
+#include "platform/gtk/child.h"
+#include "platform/gtk/context.h"
+#include "platform/gtk/input.h"
+#include "platform/gtk/text.h"
 #include "platform/inbound/inbound.h"
 #include "platform/base/messages.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -399,4 +399,4 @@ gboolean TGtkWindow::OnChildPosition(GtkOverlay*, GtkWidget* Child, GdkRectangle
   return TRUE;
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -1,10 +1,10 @@
-#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/input.h"
 
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/base/messages.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -219,4 +219,4 @@ bool IsSecondPressOfDoubleClick(const GdkEventButton* Event) {
   return Double;
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -11,7 +11,7 @@
 #include "platform/base/types.h"
 #include "platform/base/strings.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TChildPlacement {
  public:
@@ -54,4 +54,4 @@ class TChildPlacement {
   std::vector<TConnection> FConnections;
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

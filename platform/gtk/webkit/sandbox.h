@@ -5,7 +5,7 @@
 
 #include <webkit2/webkit2.h>
 
-namespace gtkbackend {
+namespace gtk {
 
 // Turns the sandbox on for Context, which must not have started a web process
 // yet, when this machine can start it. Where it cannot (no bubblewrap or D-Bus
@@ -19,4 +19,4 @@ void EnableWebSandbox(WebKitWebContext* Context);
 // processes are gone: the tool leaves no files behind.
 void ForgetWebSandboxes();
 
-}  // namespace gtkbackend
+}  // namespace gtk

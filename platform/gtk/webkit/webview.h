@@ -5,10 +5,10 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/backend/backend.h"
-#include "platform/gtk/gtk_child.h"
-#include "platform/gtk/webkit/gtk_webpage.h"
+#include "platform/gtk/child.h"
+#include "platform/gtk/webkit/webpage.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 class TGtkWindow;
 
@@ -67,4 +67,4 @@ class TGtkWebView final : public backend::NativeWebView {
   TGtkWebPage FPage;
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

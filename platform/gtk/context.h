@@ -6,11 +6,11 @@
 
 #include "platform/cairo/context.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 struct TContextRelease {
   void operator()(HDC DC) const { draw::FreeContext(DC); }
 };
 using TContextHolder = std::unique_ptr<TDrawContext, TContextRelease>;
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -13,7 +13,7 @@
 #include "platform/inbound/inbound.h"
 #include "platform/base/types.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 // The Windows virtual key of a key symbol as a US keyboard would report it:
 // letters and digits by their upper-case code, punctuation by its OEM key,
@@ -60,4 +60,4 @@ void Guarded(const char* Where, F&& Body) noexcept {
   });
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/messages.h"
-#include "platform/controls/webpage.h"
+#include "platform/webpage/webpage.h"
 #include "platform/headless/backend.h"
 
 namespace {
@@ -210,7 +210,7 @@ class WebPageKeeperTest : public ::testing::Test {
   }
 
   using Calls = std::vector<std::string>;
-  headless::Backend& Desktop;
+  headless::THeadlessBackend& Desktop;
   RecordingEngine Engine;
   TWebPageKeeper Keeper;
   TWebPageKeeper::TClock::time_point T0{};

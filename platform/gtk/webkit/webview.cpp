@@ -1,12 +1,12 @@
-#include "platform/gtk/webkit/gtk_webview.h"
+#include "platform/gtk/webkit/webview.h"
 
-#include "platform/gtk/gtk_input.h"
-#include "platform/gtk/gtk_text.h"
-#include "platform/gtk/gtk_window.h"
-#include "platform/gtk/webkit/gtk_sandbox.h"
+#include "platform/gtk/input.h"
+#include "platform/gtk/text.h"
+#include "platform/gtk/window.h"
+#include "platform/gtk/webkit/sandbox.h"
 #include "platform/inbound/inbound.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 TWebEngine::~TWebEngine() {
   if (FPrepareSource) g_source_remove(FPrepareSource);
@@ -104,4 +104,4 @@ gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer S
   return FALSE;
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/text.h"
 
 #include <glib.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string CssFont(const TFontData& Font) {
   return Css;
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk

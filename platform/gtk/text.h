@@ -10,7 +10,7 @@
 #include "platform/base/colors.h"
 #include "platform/graphics/drawing.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 // Over UTF-8 text: the number of UTF-16 code units in its first Chars
 // characters, and the number of characters its first Units UTF-16 code units
@@ -29,4 +29,4 @@ std::string CssFontFamilies(const TFontData& Font);
 // CSS declarations (without selector or braces) for the font and text colour.
 std::string CssFont(const TFontData& Font);
 
-}  // namespace gtkbackend
+}  // namespace gtk

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "platform/controls/webpage.h"
+#include "platform/webpage/webpage.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 // The failure a load error stands for, or none for an error the user need
 // not see: a load that another one replaced, or one that became a download.
@@ -57,4 +57,4 @@ class TGtkWebPage final : public TWebPageEngine {
   TWebPageKeeper FKeeper;
 };
 
-}  // namespace gtkbackend
+}  // namespace gtk

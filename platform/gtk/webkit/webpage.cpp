@@ -1,10 +1,10 @@
-#include "platform/gtk/webkit/gtk_webpage.h"
+#include "platform/gtk/webkit/webpage.h"
 
 #include <chrono>
 
-#include "platform/gtk/gtk_input.h"
+#include "platform/gtk/input.h"
 
-namespace gtkbackend {
+namespace gtk {
 
 namespace {
 
@@ -188,4 +188,4 @@ gboolean TGtkWebPage::OnDecideDestination(WebKitDownload*, gchar*, gpointer) {
   return TRUE;
 }
 
-}  // namespace gtkbackend
+}  // namespace gtk
