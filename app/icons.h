@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 std::vector<TPixelBuffer> ProgramIcons();

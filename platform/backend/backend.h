@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform/base/components.h"
 #include "platform/base/strings.h"
 #include "platform/base/types.h"

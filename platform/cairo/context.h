@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 struct TDrawContext {
   cairo_t* Cr = nullptr;

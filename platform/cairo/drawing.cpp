@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/cairo/context.h"
+#include "platform/drawing/pixels.h"
 
 namespace draw {
 
@@ -110,16 +111,6 @@ void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill,
   cairo_restore(Cr);
 }
 
-TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor) {
-  const TColor Key = ColorToRGB(KeyColor);
-  const std::uint32_t KeyPixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(Key)) << 16) |
-                                 (static_cast<std::uint32_t>(GetGValue(Key)) << 8) |
-                                 static_cast<std::uint32_t>(GetBValue(Key));
-  TPixelBuffer Keyed = Image;
-  std::replace(Keyed.Pixels.begin(), Keyed.Pixels.end(), KeyPixel, std::uint32_t{0});
-  return Keyed;
-}
-
 namespace {
 
 // Paints Image scaled into Dest with Operator.
@@ -149,11 +140,6 @@ void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image,
   cairo_paint(Cr);
   cairo_restore(Cr);
   cairo_surface_destroy(Surface);
-}
-
-bool Drawable(const TPixelBuffer& Image) {
-  return Image.Width > 0 && Image.Height > 0 &&
-         Image.Pixels.size() >= static_cast<size_t>(Image.Width) * Image.Height;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rectangles and pictures, written straight into a context's pixels (see
 // context.h for why not through GDI). Pictures are scaled here, then blended
 // at their natural size.
+#include "platform/drawing/pixels.h"
 #include "platform/gdi/context.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 namespace draw {
 
 namespace {
-
-std::uint32_t OpaquePixel(TColor Color) {
-  const TColor C = ColorToRGB(Color);
-  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(C)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(C)) << 8) | static_cast<std::uint32_t>(GetBValue(C));
-}
 
 // Fills R (current coordinates) within the clip with one opaque pixel value.
 void Fill(HDC DC, const TRect& R, std::uint32_t Pixel) {
@@ -36,11 +31,6 @@ void FillFrame(HDC DC, const TRect& R, int W, std::uint32_t Pixel) {
   Fill(DC, Rect(R.Left, R.Bottom - W, R.Right, R.Bottom), Pixel);
   Fill(DC, Rect(R.Left, R.Top + W, R.Left + W, R.Bottom - W), Pixel);
   Fill(DC, Rect(R.Right - W, R.Top + W, R.Right, R.Bottom - W), Pixel);
-}
-
-bool Drawable(const TPixelBuffer& Image) {
-  return Image.Width > 0 && Image.Height > 0 &&
-         Image.Pixels.size() >= static_cast<size_t>(Image.Width) * Image.Height;
 }
 
 // One axis of a scale as weights: for each destination pixel, the source
@@ -98,13 +88,6 @@ void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill,
     if (!Inside.IsEmpty()) draw::FillRect(DC, Inside, FillColor);
   }
   if (PenWidth > 0) FillFrame(DC, R, PenWidth, OpaquePixel(PenColor));
-}
-
-TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor) {
-  const std::uint32_t KeyPixel = OpaquePixel(KeyColor);
-  TPixelBuffer Keyed = Image;
-  std::replace(Keyed.Pixels.begin(), Keyed.Pixels.end(), KeyPixel, std::uint32_t{0});
-  return Keyed;
 }
 
 TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height) {

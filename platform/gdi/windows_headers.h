@@ -14,7 +14,7 @@
 #include "platform/base/colors.h"
 #include "platform/base/components.h"
 #include "platform/base/messages.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform/inbound/inbound.h"
 
 #define HWND WinHWND

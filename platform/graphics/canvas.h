@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/base/components.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform/base/events.h"
 #include "platform/graphics/graphics.h"
 #include "platform/base/strings.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/drawing/pixels.h"
 
 namespace {
 
@@ -13,20 +14,10 @@ constexpr std::uint32_t OpaqueBlack = 0xFF000000u;
 // Beyond this many pixels a scaled copy costs more memory than it saves time.
 constexpr long long MaxScaledCopy = 4 << 20;
 
-std::uint32_t OpaquePixel(TColor Color) {
-  const TColor C = ColorToRGB(Color);
-  return OpaqueBlack | (static_cast<std::uint32_t>(GetRValue(C)) << 16) |
-         (static_cast<std::uint32_t>(GetGValue(C)) << 8) | static_cast<std::uint32_t>(GetBValue(C));
-}
-
 // The colour of a premultiplied pixel with its alpha taken out.
 TColor PixelColor(std::uint32_t Pixel) {
-  const std::uint32_t A = Pixel >> 24;
-  if (A == 0) return RGB(0, 0, 0);
-  auto Channel = [A](std::uint32_t V) {
-    return static_cast<int>(std::min(255u, (V * 255 + A / 2) / A));
-  };
-  return RGB(Channel((Pixel >> 16) & 0xFF), Channel((Pixel >> 8) & 0xFF), Channel(Pixel & 0xFF));
+  const std::uint32_t Straight = draw::Unpremultiply(Pixel);
+  return RGB((Straight >> 16) & 0xFF, (Straight >> 8) & 0xFF, Straight & 0xFF);
 }
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> D, size_t At) {
@@ -265,7 +256,7 @@ TColor TBitmap::Pixel(int X, int Y) const {
 
 void TBitmap::SetPixel(int X, int Y, TColor Color) {
   if (X < 0 || Y < 0 || X >= FImage.Width || Y >= FImage.Height) return;
-  FImage.Pixels[static_cast<size_t>(Y) * FImage.Width + X] = OpaquePixel(Color);
+  FImage.Pixels[static_cast<size_t>(Y) * FImage.Width + X] = draw::OpaquePixel(Color);
   DropDenseDrawing();
   Changed();
 }

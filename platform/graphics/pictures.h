@@ -11,7 +11,7 @@
 
 #include "platform/base/colors.h"
 #include "platform/base/components.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform/base/events.h"
 #include "platform/base/strings.h"
 #include "platform/base/types.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/base/colors.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 namespace gtk {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drawing/pixels.h"
 #include "platform/gtk/accessible.h"
 #include "platform/gtk/child.h"
 #include "platform/gtk/context.h"
@@ -84,13 +85,11 @@ GdkPixbuf* PixbufOf(const TPixelBuffer& Image) {
   for (int Y = 0; Y < Image.Height; ++Y) {
     guchar* Row = Pixels + static_cast<size_t>(Y) * Stride;
     for (int X = 0; X < Image.Width; ++X) {
-      const std::uint32_t P = Image.At(X, Y);
-      const unsigned A = P >> 24;
-      auto Unpremultiply = [A](unsigned C) { return A ? static_cast<guchar>((C * 255 + A / 2) / A) : guchar{0}; };
-      Row[4 * X + 0] = Unpremultiply((P >> 16) & 0xFF);
-      Row[4 * X + 1] = Unpremultiply((P >> 8) & 0xFF);
-      Row[4 * X + 2] = Unpremultiply(P & 0xFF);
-      Row[4 * X + 3] = static_cast<guchar>(A);
+      const std::uint32_t P = draw::Unpremultiply(Image.At(X, Y));
+      Row[4 * X + 0] = static_cast<guchar>(P >> 16);
+      Row[4 * X + 1] = static_cast<guchar>(P >> 8);
+      Row[4 * X + 2] = static_cast<guchar>(P);
+      Row[4 * X + 3] = static_cast<guchar>(P >> 24);
     }
   }
   return Pixbuf;

@@ -1,25 +1,17 @@
 // PNG decoding and encoding with libpng's simplified API.
-#include "platform/png/pngcodec.h"
+#include "platform/pngcodec/pngcodec.h"
 
 #include <png.h>
 
 #include <bit>
 #include <cstring>
 
+#include "platform/drawing/pixels.h"
 #include "platform/graphics/pictures.h"
 
 namespace pngcodec {
 
 namespace {
-
-// Undoes the premultiplication of one channel so that loading multiplies
-// back to the same value: the nearest straight value is within half a step,
-// which the loader's rounding maps back exactly.
-std::uint8_t Straight(std::uint32_t Premultiplied, std::uint32_t Alpha) {
-  if (Alpha == 0) return 0;
-  const std::uint32_t Value = (Premultiplied * 255 + Alpha / 2) / Alpha;
-  return static_cast<std::uint8_t>(Value > 255 ? 255 : Value);
-}
 
 // Frees libpng's state on every way out of the decoder.
 struct TImageGuard {
@@ -59,15 +51,8 @@ TPixelBuffer Decode(std::span<const std::uint8_t> Data, bool& HasAlpha) {
   if (!png_image_finish_read(&Image, nullptr, Out.Pixels.data(), Out.Width * 4, nullptr))
     Fail(Image, "undecodable image data");
 
-  if (HasAlpha) {
-    for (std::uint32_t& P : Out.Pixels) {
-      const std::uint32_t A = P >> 24;
-      if (A == 255) continue;
-      auto Scale = [A](std::uint32_t C) { return (C * A + 127) / 255; };
-      P = (A << 24) | (Scale((P >> 16) & 0xFF) << 16) | (Scale((P >> 8) & 0xFF) << 8) |
-          Scale(P & 0xFF);
-    }
-  }
+  if (HasAlpha)
+    for (std::uint32_t& P : Out.Pixels) P = draw::Premultiply(P);
   return Out;
 }
 
@@ -75,19 +60,13 @@ std::vector<std::uint8_t> Encode(const TPixelBuffer& Image, bool Alpha) {
   const int Channels = Alpha ? 4 : 3;
   std::vector<std::uint8_t> Samples(static_cast<size_t>(Image.Width) * Image.Height * Channels);
   size_t At = 0;
-  for (std::uint32_t P : Image.Pixels) {
-    const std::uint32_t A = P >> 24;
-    const std::uint32_t R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, B = P & 0xFF;
-    if (Alpha) {
-      Samples[At++] = Straight(R, A);
-      Samples[At++] = Straight(G, A);
-      Samples[At++] = Straight(B, A);
-      Samples[At++] = static_cast<std::uint8_t>(A);
-    } else {
-      Samples[At++] = static_cast<std::uint8_t>(R);
-      Samples[At++] = static_cast<std::uint8_t>(G);
-      Samples[At++] = static_cast<std::uint8_t>(B);
-    }
+  for (std::uint32_t Premultiplied : Image.Pixels) {
+    // Straight samples load back to the very same premultiplied pixels.
+    const std::uint32_t P = Alpha ? draw::Unpremultiply(Premultiplied) : Premultiplied;
+    Samples[At++] = static_cast<std::uint8_t>(P >> 16);
+    Samples[At++] = static_cast<std::uint8_t>(P >> 8);
+    Samples[At++] = static_cast<std::uint8_t>(P);
+    if (Alpha) Samples[At++] = static_cast<std::uint8_t>(P >> 24);
   }
   png_image Info;
   std::memset(&Info, 0, sizeof Info);

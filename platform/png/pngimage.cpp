@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/png/pngcodec.h"
+#include "platform/pngcodec/pngcodec.h"
 
 namespace {
 

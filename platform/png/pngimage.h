@@ -5,7 +5,7 @@
 #include "platform/graphics/pictures.h"
 
 // Every colour type, bit depth and interlacing of PNG loads, through the
-// platform's codec (platform/png/pngcodec.h). An image with an alpha channel
+// platform's codec (platform/pngcodec/pngcodec.h). An image with an alpha channel
 // or a tRNS chunk always reads as Transparent; any other follows what was
 // last written to Transparent.
 class TPngImage : public TGraphic {

@@ -3,8 +3,9 @@
 // header, the end), so damaged data is refused the same way on every version
 // of Windows and under Wine, and whether the image has transparency of its
 // own is read from the file, not from the pixel format the decoder picks.
+#include "platform/drawing/pixels.h"
 #include "platform/graphics/pictures.h"
-#include "platform/png/pngcodec.h"
+#include "platform/pngcodec/pngcodec.h"
 
 #include "platform/gdi/windows_headers.h"
 
@@ -112,13 +113,6 @@ void Check(HRESULT Result, const char* Step) {
   if (FAILED(Result)) Failed(Step, Result);
 }
 
-// Undoes the premultiplication of one channel; see the libpng codec.
-std::uint8_t Straight(std::uint32_t Premultiplied, std::uint32_t Alpha) {
-  if (Alpha == 0) return 0;
-  const std::uint32_t Value = (Premultiplied * 255 + Alpha / 2) / Alpha;
-  return static_cast<std::uint8_t>(Value > 255 ? 255 : Value);
-}
-
 }  // namespace
 
 TPixelBuffer Decode(std::span<const std::uint8_t> Data, bool& HasAlpha) {
@@ -157,12 +151,7 @@ TPixelBuffer Decode(std::span<const std::uint8_t> Data, bool& HasAlpha) {
 
   HasAlpha = Header.HasAlpha;
   if (HasAlpha) {
-    for (std::uint32_t& P : Out.Pixels) {
-      const std::uint32_t A = P >> 24;
-      if (A == 255) continue;
-      auto Scale = [A](std::uint32_t C) { return (C * A + 127) / 255; };
-      P = (A << 24) | (Scale((P >> 16) & 0xFF) << 16) | (Scale((P >> 8) & 0xFF) << 8) | Scale(P & 0xFF);
-    }
+    for (std::uint32_t& P : Out.Pixels) P = draw::Premultiply(P);
   } else {
     for (std::uint32_t& P : Out.Pixels) P |= 0xFF000000u;
   }
@@ -184,20 +173,13 @@ std::vector<std::uint8_t> Encode(const TPixelBuffer& Image, bool Alpha) {
   for (int Y = 0; Y < Image.Height; ++Y) {
     std::uint8_t* Row = Samples.data() + static_cast<size_t>(Y) * Stride;
     for (int X = 0; X < Image.Width; ++X) {
-      const std::uint32_t P = Image.At(X, Y);
-      const std::uint32_t A = P >> 24;
-      const std::uint32_t R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, B = P & 0xFF;
+      // Straight samples load back to the very same premultiplied pixels.
+      const std::uint32_t P = Alpha ? draw::Unpremultiply(Image.At(X, Y)) : Image.At(X, Y);
       std::uint8_t* Out = Row + static_cast<size_t>(X) * Channels;
-      if (Alpha) {
-        Out[0] = Straight(B, A);
-        Out[1] = Straight(G, A);
-        Out[2] = Straight(R, A);
-        Out[3] = static_cast<std::uint8_t>(A);
-      } else {
-        Out[0] = static_cast<std::uint8_t>(B);
-        Out[1] = static_cast<std::uint8_t>(G);
-        Out[2] = static_cast<std::uint8_t>(R);
-      }
+      Out[0] = static_cast<std::uint8_t>(P);
+      Out[1] = static_cast<std::uint8_t>(P >> 8);
+      Out[2] = static_cast<std::uint8_t>(P >> 16);
+      if (Alpha) Out[3] = static_cast<std::uint8_t>(P >> 24);
     }
   }
 

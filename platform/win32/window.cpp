@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/drawing/pixels.h"
 #include "platform/gdi/context.h"
 
 namespace win32 {
@@ -63,12 +64,7 @@ HICON IconOf(const TPixelBuffer& Image) {
   ReleaseDC(nullptr, Screen);
   if (!Color) return nullptr;
   auto* Out = static_cast<std::uint32_t*>(Bits);
-  for (size_t I = 0; I < Image.Pixels.size(); ++I) {
-    const std::uint32_t P = Image.Pixels[I];
-    const std::uint32_t A = P >> 24;
-    auto Straight = [A](std::uint32_t C) { return A ? std::min<std::uint32_t>(255, (C * 255 + A / 2) / A) : 0; };
-    Out[I] = (A << 24) | (Straight((P >> 16) & 0xFF) << 16) | (Straight((P >> 8) & 0xFF) << 8) | Straight(P & 0xFF);
-  }
+  for (size_t I = 0; I < Image.Pixels.size(); ++I) Out[I] = draw::Unpremultiply(Image.Pixels[I]);
   HBITMAP Mask = CreateBitmap(Image.Width, Image.Height, 1, 1, nullptr);
   ICONINFO Info{TRUE, 0, 0, Mask, Color};
   HICON Icon = CreateIconIndirect(&Info);

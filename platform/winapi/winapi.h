@@ -6,7 +6,7 @@
 
 #include "platform/base/colors.h"
 #include "platform/controls/controls.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform/base/messages.h"
 
 struct TBrushHandle {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 // Whether Actual has Expected's size and every channel of every pixel within
 // Tolerance of it. On failure the message names how many pixels differ, the

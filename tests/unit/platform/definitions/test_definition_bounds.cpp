@@ -11,7 +11,7 @@
 #include "kit/FSRegister.h"
 #include "platform/definitions/published.h"
 #include "platform/definitions/reader.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 #include "platform_fixture.h"
 
 namespace {

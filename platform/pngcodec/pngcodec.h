@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 namespace pngcodec {
 

@@ -1,6 +1,7 @@
 // Drawing primitives over an opaque drawing context (HDC). The canvas, the
-// pictures and the Win32-style calls draw through these; the implementation
-// lives in platform/cairo, and a backend creates the contexts.
+// pictures and the Win32-style calls draw through these; each platform build
+// implements them (platform/cairo, platform/gdi), and a backend creates the
+// contexts.
 #pragma once
 
 #include <cstdint>
@@ -80,10 +81,6 @@ void FillRect(HDC DC, const TRect& R, TColor Color);
 void FrameRect(HDC DC, const TRect& R, TColor Color);
 // An outline of the given pen width inside R, and a fill when Fill is true.
 void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill, TColor FillColor);
-
-// A copy of Image with every opaque pixel of exactly KeyColor made fully
-// transparent, for colour-keyed drawing of bitmaps.
-TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor);
 
 // Draws Image scaled into Dest. Alpha is blended over what lies beneath; when
 // KeyColor is not clNone, pixels of exactly that colour are left out.
