@@ -159,9 +159,10 @@ TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height) {
   Scaled.Height = std::max(Height, 0);
   Scaled.Pixels.assign(static_cast<size_t>(Scaled.Width) * Scaled.Height, 0);
   if (Scaled.Pixels.empty() || !Drawable(Image)) return Scaled;
-  HDC DC = CreateBufferContext(Scaled);
-  PaintScaled(DC->Cr, TRect{0, 0, Scaled.Width, Scaled.Height}, Image, CAIRO_OPERATOR_SOURCE);
-  FreeContext(DC);
+  {
+    const TContextHolder DC(CreateBufferContext(Scaled));
+    PaintScaled(DC->Cr, TRect{0, 0, Scaled.Width, Scaled.Height}, Image, CAIRO_OPERATOR_SOURCE);
+  }
   return Scaled;
 }
 

@@ -12,16 +12,15 @@ void TControlCanvas::CreateHandle() {
   if (!FControl) return;
   if (!FControl->Parent())
     throw EInvalidOperation(u"Control '" + FControl->Name() + u"' has no parent window");
-  FOwnHandle = draw::CreateMeasureContext();
-  TCanvas::SetHandle(FOwnHandle);
+  FOwnHandle.reset(draw::CreateMeasureContext());
+  TCanvas::SetHandle(FOwnHandle.get());
 }
 
 void TControlCanvas::SetHandle(HDC Value) {
-  if (FOwnHandle && Value != FOwnHandle) {
-    HDC Own = FOwnHandle;
-    FOwnHandle = nullptr;
+  if (FOwnHandle && Value != FOwnHandle.get()) {
+    // Freed once the canvas has let go of it.
+    const draw::TContextHolder Own = std::move(FOwnHandle);
     TCanvas::SetHandle(Value);
-    draw::FreeContext(Own);
     return;
   }
   TCanvas::SetHandle(Value);

@@ -21,7 +21,7 @@ class TControlCanvas : public TCanvas {
  private:
   void FreeOwnHandle();
   TControl* FControl = nullptr;
-  HDC FOwnHandle = nullptr;
+  draw::TContextHolder FOwnHandle;
 };
 
 // One paint of a windowless control: the canvas is locked and borrows the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/base/colors.h"
@@ -67,6 +68,13 @@ HDC CreateMeasureContext();
 // screen: coordinates stay in units (Target.Width / Scale across).
 HDC CreateBufferContext(TPixelBuffer& Target, int Scale = 1);
 void FreeContext(HDC DC);
+
+// Owns a context: whoever makes one holds it in this, so that it is freed
+// on every way out.
+struct TContextRelease {
+  void operator()(HDC DC) const { FreeContext(DC); }
+};
+using TContextHolder = std::unique_ptr<TDrawContext, TContextRelease>;
 // Device pixels to a unit of the context's coordinates: 1 on an ordinary
 // surface, 2 on a window's surface on a screen scaled by two.
 double DeviceScale(HDC DC);

@@ -143,7 +143,7 @@ void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRe
   const int Pad = Overhang(Drawn);
   const int W = Box.cx * Scale + 2 * Pad;
   const int H = Box.cy * Scale + 2 * Pad;
-  HDC Scratch = CreateSurfaceContext(W, H);
+  const TContextHolder Scratch(CreateSurfaceContext(W, H));
   std::fill(Scratch->Bits, Scratch->Bits + static_cast<size_t>(W) * H, 0xFFFFFFFFu);
   SetTextColor(Scratch->Dc, RGB(0, 0, 0));
   SetBkMode(Scratch->Dc, TRANSPARENT);
@@ -176,7 +176,6 @@ void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRe
       Row[DX] = (Mix(255, 24) << 24) | (Mix(Red, 16) << 16) | (Mix(Green, 8) << 8) | Mix(Blue, 0);
     }
   }
-  FreeContext(Scratch);
 }
 
 // The advance of each UTF-16 unit of Text in Font, Scale times over.

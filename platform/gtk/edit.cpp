@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/gtk/context.h"
+#include "platform/cairo/context.h"
 #include "platform/gtk/input.h"
 #include "platform/gtk/text.h"
 #include "platform/gtk/window.h"
@@ -233,7 +233,7 @@ gboolean TGtkEdit::OnFrameDraw(GtkWidget* Widget, cairo_t* Cr, gpointer Self) {
         if (!Alive.expired()) Edit->FFrameCr = nullptr;
       }
     } EndPaint{E, Alive};
-    const TContextHolder DC(draw::WrapCairo(Cr));
+    const draw::TContextHolder DC(draw::WrapCairo(Cr));
     inbound::Expose(E->FHandle, DC.get(), Whole);
   });
   return FALSE;

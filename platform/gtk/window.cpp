@@ -6,7 +6,7 @@
 #include "platform/drawing/pixels.h"
 #include "platform/gtk/accessible.h"
 #include "platform/gtk/child.h"
-#include "platform/gtk/context.h"
+#include "platform/cairo/context.h"
 #include "platform/gtk/input.h"
 #include "platform/gtk/text.h"
 #include "platform/inbound/inbound.h"
@@ -262,7 +262,7 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* Cr, gpointer Self) {
     cairo_clip_extents(Cr, &X1, &Y1, &X2, &Y2);
     const TRect Damage = Rect(static_cast<int>(std::floor(X1)), static_cast<int>(std::floor(Y1)),
                               static_cast<int>(std::ceil(X2)), static_cast<int>(std::ceil(Y2)));
-    const TContextHolder DC(draw::WrapCairo(Cr));
+    const draw::TContextHolder DC(draw::WrapCairo(Cr));
     inbound::Expose(W->FHandle, DC.get(), Damage);
   });
   return TRUE;

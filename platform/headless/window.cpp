@@ -77,9 +77,10 @@ TPixelBuffer THeadlessWindow::Render() {
   FSurface.Width = Bounds.Width() * Scale;
   FSurface.Height = Bounds.Height() * Scale;
   FSurface.Pixels.assign(static_cast<size_t>(FSurface.Width) * FSurface.Height, 0);
-  HDC DC = draw::CreateBufferContext(FSurface, Scale);
-  inbound::Expose(Handle, DC, Rect(0, 0, Bounds.Width(), Bounds.Height()));
-  draw::FreeContext(DC);
+  {
+    const draw::TContextHolder DC(draw::CreateBufferContext(FSurface, Scale));
+    inbound::Expose(Handle, DC.get(), Rect(0, 0, Bounds.Width(), Bounds.Height()));
+  }
   Damage = TRect{};
   return FSurface;
 }
@@ -92,9 +93,8 @@ TRect THeadlessWindow::PaintDamage() {
   TRect Area = Damage;
   Damage = TRect{};
   if (Area.IsEmpty()) return Area;
-  HDC DC = draw::CreateBufferContext(FSurface, Scale);
-  inbound::Expose(Handle, DC, Area);
-  draw::FreeContext(DC);
+  const draw::TContextHolder DC(draw::CreateBufferContext(FSurface, Scale));
+  inbound::Expose(Handle, DC.get(), Area);
   return Area;
 }
 

@@ -232,21 +232,17 @@ void TWin32Edit::PaintFrame() {
   if (Width <= 0 || Height <= 0) return;
   RECT Client{0, 0, Width, Height};
   CalcClient(Client);
-  HDC Surface = draw::CreateSurfaceContext(Width, Height);
-  draw::FillRect(Surface, Rect(0, 0, Width, Height), FColor);
+  const draw::TContextHolder Surface(draw::CreateSurfaceContext(Width, Height));
+  draw::FillRect(Surface.get(), Rect(0, 0, Width, Height), FColor);
   const std::weak_ptr<bool> Alive = FAlive;
-  FFrameDC = Surface;
-  inbound::Expose(FHandle, Surface, Rect(0, 0, Width, Height));
-  if (Alive.expired()) {
-    draw::FreeContext(Surface);
-    return;
-  }
+  FFrameDC = Surface.get();
+  inbound::Expose(FHandle, Surface.get(), Rect(0, 0, Width, Height));
+  if (Alive.expired()) return;
   FFrameDC = nullptr;
   WinHDC Target = ::GetWindowDC(FWnd);
   ExcludeClipRect(Target, Client.left, Client.top, Client.right, Client.bottom);
-  draw::CopyToWindow(Surface, Target, Rect(0, 0, Width, Height));
+  draw::CopyToWindow(Surface.get(), Target, Rect(0, 0, Width, Height));
   ::ReleaseDC(FWnd, Target);
-  draw::FreeContext(Surface);
 }
 
 // The keystroke rule: the handlers hear the key and the characters it types

@@ -586,18 +586,17 @@ void TWin32WebView::PaintNotice() {
   const int Width = Client.right;
   const int Height = Client.bottom;
   if (Width > 0 && Height > 0) {
-    HDC Surface = draw::CreateSurfaceContext(Width, Height);
-    draw::FillRect(Surface, Rect(0, 0, Width, Height), FColor);
+    const draw::TContextHolder Surface(draw::CreateSurfaceContext(Width, Height));
+    draw::FillRect(Surface.get(), Rect(0, 0, Width, Height), FColor);
     if (!FNotice.empty()) {
       TFontData Font;
       Font.Name = u"宋体";
       Font.Height = -12;
       Font.Charset = GB2312_CHARSET;
       Font.Color = clWindowText;
-      draw::DrawTextRect(Surface, Rect(16, 16, Width - 16, Height - 16), Font, FNotice, DT_LEFT | DT_NOPREFIX);
+      draw::DrawTextRect(Surface.get(), Rect(16, 16, Width - 16, Height - 16), Font, FNotice, DT_LEFT | DT_NOPREFIX);
     }
-    draw::CopyToWindow(Surface, Target, Rect(0, 0, Width, Height));
-    draw::FreeContext(Surface);
+    draw::CopyToWindow(Surface.get(), Target, Rect(0, 0, Width, Height));
   }
   EndPaint(FWnd, &Paint);
 }

@@ -147,7 +147,6 @@ TWin32Window::~TWin32Window() {
   if (FTips) DestroyWindow(FTips);
   DestroyWindow(FWnd);
   FreeIcons();
-  draw::FreeContext(FSurface);
 }
 
 void TWin32Window::SetTitle(const String& Title) { SetWindowTextW(FWnd, Wide(Title)); }
@@ -350,17 +349,16 @@ void TWin32Window::Paint() {
   const int Width = Client.right - Client.left;
   const int Height = Client.bottom - Client.top;
   if (!FSurface || FSurface->Width != Width || FSurface->Height != Height) {
-    draw::FreeContext(FSurface);
-    FSurface = nullptr;
-    FSurface = draw::CreateSurfaceContext(Width, Height);
+    FSurface.reset();
+    FSurface.reset(draw::CreateSurfaceContext(Width, Height));
   }
   const TRect Damage = IntersectRect(FromRect(Paint.rcPaint), Rect(0, 0, Width, Height));
   if (!Damage.IsEmpty()) {
-    draw::PushClip(FSurface, Damage, Point(0, 0));
-    draw::FillRect(FSurface, Damage, FColor);
-    inbound::Expose(FHandle, FSurface, Damage);
-    draw::PopClip(FSurface);
-    draw::CopyToWindow(FSurface, Target, Damage);
+    draw::PushClip(FSurface.get(), Damage, Point(0, 0));
+    draw::FillRect(FSurface.get(), Damage, FColor);
+    inbound::Expose(FHandle, FSurface.get(), Damage);
+    draw::PopClip(FSurface.get());
+    draw::CopyToWindow(FSurface.get(), Target, Damage);
   }
   EndPaint(FWnd, &Paint);
 }

@@ -55,7 +55,7 @@ class TWin32Window final : public backend::NativeWindow {
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
   // The off-screen surface the form paints into, as large as the client area.
-  ::HDC FSurface = nullptr;
+  draw::TContextHolder FSurface;
   WinHWND FTips = nullptr;
   String FTipText;
   bool FTrackingMouse = false;

@@ -680,9 +680,8 @@ TEST_F(FsButton, TheAbstractButtonCannotSizeOrPaint) {
   TPixelBuffer Target;
   Target.Width = Target.Height = 4;
   Target.Pixels.assign(16, 0);
-  HDC DC = draw::CreateBufferContext(Target);
-  EXPECT_THROW(B->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC), 0), EAbstractError);
-  draw::FreeContext(DC);
+  const draw::TContextHolder DC(draw::CreateBufferContext(Target));
+  EXPECT_THROW(B->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC.get()), 0), EAbstractError);
 }
 
 }  // namespace

@@ -154,10 +154,9 @@ TEST_F(FsGraphicControl, PaintsNothingWithoutAContextOrWhileBeingDestroyed) {
   TPixelBuffer Target;
   Target.Width = Target.Height = 4;
   Target.Pixels.assign(16, 0);
-  HDC DC = draw::CreateBufferContext(Target);
+  const draw::TContextHolder DC(draw::CreateBufferContext(Target));
   C->MarkDestroying();
-  C->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC), 0);
-  draw::FreeContext(DC);
+  C->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC.get()), 0);
   EXPECT_TRUE(Calls.empty());
 }
 
@@ -180,9 +179,8 @@ TEST_F(FsGraphicControl, GivesTheContextBackWhenPaintingRaises) {
   TPixelBuffer Target;
   Target.Width = Target.Height = 4;
   Target.Pixels.assign(16, 0);
-  HDC DC = draw::CreateBufferContext(Target);
-  EXPECT_THROW(C->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC), 0), Exception);
-  draw::FreeContext(DC);
+  const draw::TContextHolder DC(draw::CreateBufferContext(Target));
+  EXPECT_THROW(C->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(DC.get()), 0), Exception);
   EXPECT_FALSE(C->Canvas()->HandleAllocated());
   EXPECT_EQ(C->Canvas()->LockCount(), 0);
 

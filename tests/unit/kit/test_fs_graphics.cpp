@@ -458,14 +458,14 @@ TEST(FsPicture, PushesItsSettingsBeforeAStretchedDrawAndACopy) {
   Target.Width = 2;
   Target.Height = 2;
   Target.Pixels.assign(4, 0);
-  HDC DC = draw::CreateBufferContext(Target);
+  draw::TContextHolder DC(draw::CreateBufferContext(Target));
   TCanvas Canvas;
-  Canvas.SetHandle(DC);
+  Canvas.SetHandle(DC.get());
   Detune();
   P.Draw(&Canvas, 0, 0);              // row 0, as the graphic stands: red left out
   P.Draw(&Canvas, Rect(0, 1, 2, 2));  // row 1, after the push: red drawn
   Canvas.SetHandle(nullptr);
-  draw::FreeContext(DC);
+  DC.reset();
   EXPECT_EQ(Target.At(0, 0), 0u);
   EXPECT_EQ(Target.At(1, 0), 0xFF0000FFu);
   EXPECT_EQ(Target.At(0, 1), 0xFFFF0000u);

@@ -30,14 +30,13 @@ class BufferCanvas : public testing::Test {
     Buffer.Width = Width;
     Buffer.Height = Height;
     Buffer.Pixels.assign(static_cast<size_t>(Width) * Height, Opaque(Fill));
-    DC = draw::CreateBufferContext(Buffer);
-    Canvas.SetHandle(DC);
+    DC.reset(draw::CreateBufferContext(Buffer));
+    Canvas.SetHandle(DC.get());
   }
   // Flushes what was drawn into Buffer.
   void Finish() {
     Canvas.SetHandle(nullptr);
-    draw::FreeContext(DC);
-    DC = nullptr;
+    DC.reset();
   }
   void TearDown() override {
     if (DC) Finish();
@@ -45,7 +44,7 @@ class BufferCanvas : public testing::Test {
   std::uint32_t At(int X, int Y) const { return Buffer.At(X, Y); }
 
   TPixelBuffer Buffer;
-  HDC DC = nullptr;
+  draw::TContextHolder DC;
   TCanvas Canvas;
 };
 
@@ -107,11 +106,11 @@ TEST(CanvasTest, WithoutAHandleDrawingAndMeasuringRaise) {
 
 TEST(CanvasTest, CreateHandleIsAskedOnlyWhileThereIsNone) {
   TPixelBuffer Buffer{4, 4, {}};
-  HDC DC = draw::CreateBufferContext(Buffer);
+  draw::TContextHolder DC(draw::CreateBufferContext(Buffer));
   {
-    TOnDemandCanvas Canvas(DC);
+    TOnDemandCanvas Canvas(DC.get());
     EXPECT_FALSE(Canvas.HandleAllocated());
-    EXPECT_EQ(Canvas.Handle(), DC);
+    EXPECT_EQ(Canvas.Handle(), DC.get());
     EXPECT_EQ(Canvas.TextExtent(u"a").cx > 0, true);
     EXPECT_EQ(Canvas.Requests, 1);
     Canvas.SetHandle(nullptr);
@@ -120,8 +119,8 @@ TEST(CanvasTest, CreateHandleIsAskedOnlyWhileThereIsNone) {
     EXPECT_EQ(Canvas.Requests, 2);
   }
   // The canvas never freed the context it was given.
-  draw::FillRect(DC, TRect{0, 0, 1, 1}, clRed);
-  draw::FreeContext(DC);
+  draw::FillRect(DC.get(), TRect{0, 0, 1, 1}, clRed);
+  DC.reset();
   EXPECT_EQ(Buffer.At(0, 0), Opaque(clRed));
 }
 
@@ -205,9 +204,10 @@ TEST_F(BufferCanvas, RepeatedStretchDrawsMatchADirectScaleAndFollowChanges) {
       Bar.SetPixel(X, Y, X == 39 || Y == 7 ? RGB(0, 156, 205) : RGB(0, 166, 218));
   const TRect Squeezed{1, 1, 30, 7};
   TPixelBuffer Direct{32, 8, std::vector<std::uint32_t>(32 * 8, Opaque(clWhite))};
-  HDC DirectDC = draw::CreateBufferContext(Direct);
-  draw::DrawImage(DirectDC, Squeezed, Bar.Image());
-  draw::FreeContext(DirectDC);
+  {
+    const draw::TContextHolder DirectDC(draw::CreateBufferContext(Direct));
+    draw::DrawImage(DirectDC.get(), Squeezed, Bar.Image());
+  }
 
   for (int Pass = 0; Pass < 2; ++Pass) {
     Start(32, 8, clWhite);

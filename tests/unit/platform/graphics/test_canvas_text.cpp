@@ -44,16 +44,15 @@ template <typename Paint>
 TPixelBuffer Render(int Width, int Height, Paint P) {
   TPixelBuffer B{Width, Height,
                  std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, Opaque(clWhite))};
-  HDC DC = draw::CreateBufferContext(B);
   {
+    const draw::TContextHolder DC(draw::CreateBufferContext(B));
     TCanvas Canvas;
-    Canvas.SetHandle(DC);
+    Canvas.SetHandle(DC.get());
     Canvas.Font()->SetColor(clBlack);
     Canvas.Font()->SetHeight(-12);
     Canvas.Brush()->SetStyle(bsClear);
     P(Canvas);
   }
-  draw::FreeContext(DC);
   return B;
 }
 

@@ -52,14 +52,13 @@ TPixelBuffer Surface(int Scale, int Width, int Height, const std::function<void(
   Buffer.Width = Width * Scale;
   Buffer.Height = Height * Scale;
   Buffer.Pixels.assign(static_cast<size_t>(Buffer.Width) * Buffer.Height, White);
-  HDC DC = draw::CreateBufferContext(Buffer, Scale);
   {
+    const draw::TContextHolder DC(draw::CreateBufferContext(Buffer, Scale));
     TCanvas Canvas;
-    Canvas.SetHandle(DC);
+    Canvas.SetHandle(DC.get());
     Paint(Canvas);
     Canvas.SetHandle(nullptr);
   }
-  draw::FreeContext(DC);
   return Buffer;
 }
 
@@ -68,12 +67,11 @@ TEST(DeviceScale, IsTheBuffersPixelsToAUnitAndSurvivesAClip) {
     SCOPED_TRACE(Scale);
     TPixelBuffer Buffer;
     Buffer.Width = Buffer.Height = 4 * Scale;
-    HDC DC = draw::CreateBufferContext(Buffer, Scale);
-    EXPECT_DOUBLE_EQ(draw::DeviceScale(DC), Scale);
-    draw::PushClip(DC, Rect(1, 1, 3, 3), Point(1, 1));
-    EXPECT_DOUBLE_EQ(draw::DeviceScale(DC), Scale);
-    draw::PopClip(DC);
-    draw::FreeContext(DC);
+    const draw::TContextHolder DC(draw::CreateBufferContext(Buffer, Scale));
+    EXPECT_DOUBLE_EQ(draw::DeviceScale(DC.get()), Scale);
+    draw::PushClip(DC.get(), Rect(1, 1, 3, 3), Point(1, 1));
+    EXPECT_DOUBLE_EQ(draw::DeviceScale(DC.get()), Scale);
+    draw::PopClip(DC.get());
   }
 }
 
