@@ -7,15 +7,16 @@
 //
 // A file includes the class layer's headers it needs first, then this one,
 // then standard headers; no Windows header is included anywhere else, since
-// every Windows declaration must be read while the names are swapped.
+// every Windows declaration must be read while the names are swapped. This
+// header itself brings only the headers beneath gdi/ that declare such names;
+// a file of a folder above (the backend's, with backend.h and inbound.h)
+// includes the rest of what it uses before it.
 #pragma once
 
-#include "platform/backend/backend.h"
 #include "platform/base/colors.h"
 #include "platform/base/components.h"
 #include "platform/base/messages.h"
 #include "platform/drawing/drawing.h"
-#include "platform/inbound/inbound.h"
 
 #define HWND WinHWND
 #define HDC WinHDC

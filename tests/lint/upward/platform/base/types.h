@@ -1,0 +1,2 @@
+// Include-check fixture: a header beneath graphics.
+#pragma once
