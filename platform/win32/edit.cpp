@@ -10,9 +10,9 @@ namespace win32 {
 
 namespace {
 
-constexpr UINT_PTR KSubclassId = 1;
+constexpr UINT_PTR SubclassId = 1;
 // The property that leads from an EDIT's window to its TWin32Edit.
-constexpr const wchar_t* KEditProperty = L"TorvaneEdit";
+constexpr const wchar_t* EditProperty = L"TorvaneEdit";
 
 // Characters a single-line EDIT has no use for and would only beep at; the
 // handlers have heard of them by then.
@@ -28,8 +28,8 @@ TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle) : FParent(Parent), FHa
   FWnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0,
                          Parent.Native(), nullptr, Instance(), nullptr);
   if (!FWnd) throw Exception(u"Cannot create an edit control");
-  SetPropW(FWnd, KEditProperty, this);
-  SetWindowSubclass(FWnd, &Procedure, KSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SetPropW(FWnd, EditProperty, this);
+  SetWindowSubclass(FWnd, &Procedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
   // Later children stack above earlier ones, as the class layer expects.
   SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetFont(FFont);
@@ -37,8 +37,8 @@ TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle) : FParent(Parent), FHa
 }
 
 TWin32Edit::~TWin32Edit() {
-  RemoveWindowSubclass(FWnd, &Procedure, KSubclassId);
-  RemovePropW(FWnd, KEditProperty);
+  RemoveWindowSubclass(FWnd, &Procedure, SubclassId);
+  RemovePropW(FWnd, EditProperty);
   FParent.SetChildToolTip(FWnd, String());
   FAccessibleName.Set(FWnd, String());
   DestroyWindow(FWnd);
@@ -47,7 +47,7 @@ TWin32Edit::~TWin32Edit() {
 }
 
 TWin32Edit* TWin32Edit::Of(WinHWND Wnd) {
-  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, KEditProperty)) : nullptr;
+  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, EditProperty)) : nullptr;
 }
 
 void TWin32Edit::SetBounds(const TRect& ParentBounds) {
@@ -234,7 +234,7 @@ void TWin32Edit::PaintFrame() {
   CalcClient(Client);
   HDC Surface = draw::CreateSurfaceContext(Width, Height);
   draw::FillRect(Surface, Rect(0, 0, Width, Height), FColor);
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   FFrameDC = Surface;
   inbound::Expose(FHandle, Surface, Rect(0, 0, Width, Height));
   if (Alive.expired()) {
@@ -253,7 +253,7 @@ void TWin32Edit::PaintFrame() {
 // first, then the EDIT acts on what they left to it, the key before its
 // characters as Windows orders them.
 void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars) {
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   const WinHWND Wnd = FWnd;
   FImeKeyPending = Key == VK_PROCESSKEY;
   FCommitHeard = false;
@@ -287,7 +287,7 @@ LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPA
   auto* Self = reinterpret_cast<TWin32Edit*>(Data);
   LRESULT Result = 0;
   bool Handled = false;
-  Guarded("edit message", [&] {
+  backend::RunCallback("edit message", [&] {
     Result = Self->Handle(Msg, WParam, LParam);
     Handled = true;
   });
@@ -295,7 +295,7 @@ LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPA
 }
 
 LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   const WinHWND Wnd = FWnd;
   auto Native = [&] { return DefSubclassProc(Wnd, Msg, WParam, LParam); };
   switch (Msg) {

@@ -83,8 +83,7 @@ class TWin32Edit final : public backend::NativeEdit {
   TAccessibleName FAccessibleName;
   // The frame's surface while the class layer paints it, for GetWindowDC.
   HDC FFrameDC = nullptr;
-  // Expires with the edit; a handler may free the control it was called for.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  backend::TLifetime FLifetime;
 };
 
 }  // namespace win32

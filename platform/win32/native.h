@@ -1,15 +1,19 @@
-// What the Win32 backend's files share: the class layer's handle record and
-// Windows' headers (read as platform/gdi/windows_headers.h explains), and the
-// conversions between the two.
+// What the Win32 backend's files share: Windows' headers, read as
+// platform/gdi/windows_headers.h explains, and the conversions between
+// Windows' terms and the class layer's.
+//
+// Two kinds of handle have a name of each side, and each name one meaning:
+// HWND is the class layer's handle of a control, WinHWND a window of
+// Windows'; HDC is the class layer's drawing context (platform/gdi/context.h),
+// WinHDC a device context of GDI's.
 #pragma once
 
-#include "platform/controls/controls.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/callback.h"
 #include "platform/inbound/inbound.h"
 
 #include "platform/gdi/windows_headers.h"
 
-#include <cstdio>
-#include <exception>
 #include <string>
 
 namespace win32 {
@@ -31,21 +35,6 @@ void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButt
 // as one keystroke. A character that arrives without a key before it (an
 // input method's result, text another program sends) is not among them.
 std::u16string TakeTypedChars(WinHWND Wnd);
-
-// Runs the handling of one native message. Window procedures are called
-// from Windows' own code, which no exception may cross; inbound already
-// shows a handler's exception, so what arrives here is the backend's own
-// fault and goes to standard error.
-template <typename Fn>
-void Guarded(const char* What, Fn Action) {
-  try {
-    Action();
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "torvane: %s: %s\n", What, E.what());
-  } catch (...) {
-    std::fprintf(stderr, "torvane: %s: unknown error\n", What);
-  }
-}
 
 HINSTANCE Instance();
 

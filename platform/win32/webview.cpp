@@ -331,7 +331,7 @@ class TBrowserSite final : public IOleClientSite,
     auto Argument = [&](UINT Index) -> VARIANT* {
       return Index < Params->cArgs ? &Params->rgvarg[Params->cArgs - 1 - Index] : nullptr;
     };
-    Guarded("page event", [&] {
+    backend::RunCallback("page event", [&] {
       switch (Id) {
         case DISPID_BEFORENAVIGATE2: {
           // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
@@ -347,7 +347,7 @@ class TBrowserSite final : public IOleClientSite,
           // the page's own; the address goes where the keeper says.
           SetFlag(Argument(1), true);
           const VARIANT* Flags = Argument(2);
-          const bool ByUser = Flags && (Flags->vt == VT_I4 || Flags->vt == VT_UI4) && (Flags->ulVal & KUserInitiated);
+          const bool ByUser = Flags && (Flags->vt == VT_I4 || Flags->vt == VT_UI4) && (Flags->ulVal & UserInitiated);
           FKeeper.Request(prNewWindow, TextOf(Argument(4)), ByUser);
           break;
         }
@@ -385,7 +385,7 @@ class TBrowserSite final : public IOleClientSite,
 
  private:
   // NWMF_USERINITIATED: the new window comes from the user's click.
-  static constexpr ULONG KUserInitiated = 0x2;
+  static constexpr ULONG UserInitiated = 0x2;
 
   bool Fail() {
     Close();
@@ -607,7 +607,7 @@ LRESULT CALLBACK TWin32WebView::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, 
   if (!Self) return DefWindowProcW(Wnd, Msg, WParam, LParam);
   LRESULT Result = 0;
   bool Handled = false;
-  Guarded("page window message", [&] {
+  backend::RunCallback("page window message", [&] {
     switch (Msg) {
       case WM_ERASEBKGND:
         Result = 1;

@@ -86,7 +86,7 @@ const TPixelBuffer* Nearest(const std::vector<TPixelBuffer>& Icons, int Side) {
   return Best;
 }
 
-constexpr WPARAM KHeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+constexpr WPARAM HeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
 // Wine's own export marks a process running under Wine.
 bool UnderWine() {
@@ -136,12 +136,12 @@ std::u16string TakeTypedChars(WinHWND Wnd) {
 
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
-TWin32Window::TWin32Window(HWND Handle) : FHandle(Handle) {
+TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle) {
   // The backend's windows have no decorations (see backend.h), so every form
   // is a popup whatever border it names; the window menu and the minimise
   // box give it the task bar's minimise and restore, and Alt+Space.
-  const DWORD Style = (Handle->Style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
-  FWnd = CreateWindowExW(0, ClassFor(Handle->ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
+  const DWORD Style = (Params.Style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
                          Instance(), this);
   if (!FWnd) throw Exception(u"Cannot create a window");
 }
@@ -305,7 +305,7 @@ LRESULT CALLBACK TWin32Window::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, L
   if (!Self) return DefWindowProcW(Wnd, Msg, WParam, LParam);
   LRESULT Result = 0;
   bool Handled = false;
-  Guarded("window message", [&] {
+  backend::RunCallback("window message", [&] {
     Result = Self->Handle(Msg, WParam, LParam);
     Handled = true;
   });
@@ -317,6 +317,8 @@ bool TWin32Window::KeyPressed(WPARAM Key, const std::u16string& Chars) {
   return Result.KeyConsumed;
 }
 
+// A placement that moves and sizes the window brings both WM_MOVE and
+// WM_SIZE; the class layer hears of it once.
 void TWin32Window::ReportPlacement() {
   if (IsIconic(FWnd)) return;
   RECT R;
@@ -331,9 +333,7 @@ void TWin32Window::ReportState(WPARAM SizeKind) {
   const TWindowState State = SizeKind == SIZE_MINIMIZED   ? wsMinimized
                              : SizeKind == SIZE_MAXIMIZED ? wsMaximized
                                                           : wsNormal;
-  if (State == FReportedState) return;
-  FReportedState = State;
-  inbound::WindowState(FHandle, State);
+  if (StateChanged(State)) inbound::WindowState(FHandle, State);
 }
 
 // A popup maximises over the whole monitor, task bar included; a form
@@ -417,7 +417,7 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      if ((WParam & KHeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
+      if ((WParam & HeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
       SendMouse(FWnd, FHandle, inbound::MouseAction::Up,
                 Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle, LParam);
       return 0;

@@ -12,7 +12,7 @@ namespace win32 {
 
 class TWin32Window final : public backend::NativeWindow {
  public:
-  explicit TWin32Window(HWND Handle);
+  TWin32Window(HWND Handle, const backend::TWindowParams& Params);
   ~TWin32Window() override;
   TWin32Window(const TWin32Window&) = delete;
   TWin32Window& operator=(const TWin32Window&) = delete;
@@ -55,11 +55,10 @@ class TWin32Window final : public backend::NativeWindow {
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
   // The off-screen surface the form paints into, as large as the client area.
-  ::HDC FSurface = nullptr;
+  HDC FSurface = nullptr;
   WinHWND FTips = nullptr;
   String FTipText;
   bool FTrackingMouse = false;
-  TWindowState FReportedState = wsNormal;
   TRect FReportedBounds;
   // The child that had the keyboard focus when the window was deactivated.
   WinHWND FLastFocus = nullptr;
