@@ -99,41 +99,6 @@ bool UnderWine() {
 
 }  // namespace
 
-TShiftState ShiftState() {
-  TShiftState Shift;
-  if (GetKeyState(VK_SHIFT) < 0) Shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) Shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) Shift.Include(ssAlt);
-  if (GetKeyState(VK_LBUTTON) < 0) Shift.Include(ssLeft);
-  if (GetKeyState(VK_RBUTTON) < 0) Shift.Include(ssRight);
-  if (GetKeyState(VK_MBUTTON) < 0) Shift.Include(ssMiddle);
-  return Shift;
-}
-
-void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
-  inbound::MouseInput Input;
-  Input.Action = Action;
-  Input.Button = Button;
-  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
-  POINT Screen{Input.Client.X, Input.Client.Y};
-  ClientToScreen(Wnd, &Screen);
-  Input.Screen = Point(Screen.x, Screen.y);
-  Input.Shift = ShiftState();
-  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
-  inbound::Mouse(Handle, Input);
-}
-
-std::u16string TakeTypedChars(WinHWND Wnd) {
-  std::u16string Chars;
-  MSG Next;
-  // Only the key message at the head of the queue: a WM_CHAR behind a later
-  // key belongs to that key.
-  while (PeekMessageW(&Next, Wnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) && Next.message == WM_CHAR &&
-         PeekMessageW(&Next, Wnd, WM_CHAR, WM_CHAR, PM_REMOVE))
-    Chars += static_cast<char16_t>(Next.wParam);
-  return Chars;
-}
-
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
 TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle) {
@@ -312,11 +277,6 @@ LRESULT CALLBACK TWin32Window::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, L
   return Handled ? Result : DefWindowProcW(Wnd, Msg, WParam, LParam);
 }
 
-bool TWin32Window::KeyPressed(WPARAM Key, const std::u16string& Chars) {
-  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
-  return Result.KeyConsumed;
-}
-
 // A placement that moves and sizes the window brings both WM_MOVE and
 // WM_SIZE; the class layer hears of it once.
 void TWin32Window::ReportPlacement() {
@@ -379,7 +339,7 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_NCHITTEST: {
       const LRESULT Native = DefWindowProcW(FWnd, Msg, WParam, LParam);
       if (Native != HTCLIENT) return Native;
-      return inbound::HitTest(FHandle, Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))));
+      return inbound::HitTest(FHandle, PointOf(LParam));
     }
     case WM_SETCURSOR:
       if (reinterpret_cast<WinHWND>(WParam) == FWnd && LOWORD(LParam) == HTCLIENT) {
@@ -388,50 +348,36 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       }
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_MOUSEMOVE:
-      if (!FTrackingMouse) {
-        TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, FWnd, 0};
-        FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
-        SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
-      }
+      if (FPointer.Entered(FWnd)) SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
       SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
       return 0;
     case WM_MOUSELEAVE:
-      FTrackingMouse = false;
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      FPointer.Left();
+      SendMouseLeave(FWnd, FHandle);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: {
+    case WM_MBUTTONDBLCLK:
       // Held, the mouse stays with the window, so the release arrives too.
       SetCapture(FWnd);
-      const bool Double = Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
-      const TMouseButton Button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK   ? mbLeft
-                                  : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK ? mbRight
-                                                                                    : mbMiddle;
-      SendMouse(FWnd, FHandle, Double ? inbound::MouseAction::DoubleClick : inbound::MouseAction::Down, Button, LParam);
+      SendButton(FWnd, FHandle, Msg, LParam);
       return 0;
-    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       if ((WParam & HeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Up,
-                Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle, LParam);
+      SendButton(FWnd, FHandle, Msg, LParam);
       return 0;
-    // With Alt held a key gives WM_SYSCHAR rather than characters, which
-    // stays Windows' own (the window menu, Alt+Space).
     case WM_KEYDOWN:
-      if (KeyPressed(WParam, TakeTypedChars(FWnd))) return 0;
-      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_SYSKEYDOWN:
-      if (KeyPressed(WParam, std::u16string())) return 0;
+      if (SendKeyDown(FHandle, WParam, TakeTypedChars(FWnd, Msg)).KeyConsumed) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
+      if (SendKeyUp(FHandle, WParam)) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_CHAR:
       // A character without its key (see TakeTypedChars): there is no

@@ -4,6 +4,7 @@
 // to the form before anything changes.
 #pragma once
 
+#include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
 #include <vector>
@@ -41,9 +42,6 @@ class TWin32Window final : public backend::NativeWindow {
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
-  // The keystroke rule for a key pressed on the window itself; true when
-  // Windows must not act on the key.
-  bool KeyPressed(WPARAM Key, const std::u16string& Chars);
   void ReportPlacement();
   void ReportState(WPARAM SizeKind);
   void KeepWorkArea(MINMAXINFO& Info) const;
@@ -58,7 +56,7 @@ class TWin32Window final : public backend::NativeWindow {
   HDC FSurface = nullptr;
   WinHWND FTips = nullptr;
   String FTipText;
-  bool FTrackingMouse = false;
+  TPointerTracking FPointer;
   TRect FReportedBounds;
   // The child that had the keyboard focus when the window was deactivated.
   WinHWND FLastFocus = nullptr;
