@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/gdi/context.h"
+#include "platform/gdi/wine.h"
 
 namespace win32 {
 
@@ -87,15 +88,6 @@ const TPixelBuffer* Nearest(const std::vector<TPixelBuffer>& Icons, int Side) {
 }
 
 constexpr WPARAM HeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
-
-// Wine's own export marks a process running under Wine.
-bool UnderWine() {
-  static const bool Wine = [] {
-    HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
-    return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
-  }();
-  return Wine;
-}
 
 }  // namespace
 
