@@ -4,6 +4,12 @@
 
 namespace backend {
 
+bool NativeWindow::StateChanged(TWindowState State) {
+  if (State == FReportedState) return false;
+  FReportedState = State;
+  return true;
+}
+
 namespace {
 std::unique_ptr<Backend>& Instance() {
   static std::unique_ptr<Backend> Current;

@@ -1,7 +1,7 @@
 // The one interface a native backend implements: top-level windows, single-line
 // edits, web views, timers, message boxes, opening addresses, screen metrics
 // and the event loop. Everything above it talks to natives only through here;
-// native input comes back through the entry points in platform/inbound.h.
+// native input comes back through the entry points in platform/inbound/inbound.h.
 #pragma once
 
 #include <functional>
@@ -41,8 +41,25 @@ class EWebEngineUnavailable : public Exception {
   using Exception::Exception;
 };
 
+// What a top-level window is made with: the style words of its handle
+// (WS_*, CS_*) as the form's CreateParams gave them.
+struct TWindowParams {
+  Cardinal Style = 0;
+  Cardinal ClassStyle = 0;
+};
+
 // A top-level window. Coordinates are screen pixels; the window has no
 // decorations, so its outer and client sizes are the same.
+//
+// What the window manager does to the window comes back through inbound.
+// Its state (inbound::WindowState) is reported only when it differs from the
+// state reported last (StateChanged): the class layer takes every report as
+// a change the user made and answers it, so a repeat would undo a change it
+// asked for and has not yet seen carried out. Its bounds
+// (inbound::Configure) are reported whenever the window manager places the
+// window, even where it already was, which is how a request the window
+// manager did not carry out is answered; the class layer ignores bounds it
+// already has.
 class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
@@ -66,6 +83,14 @@ class NativeWindow {
   virtual void SetToolTip(const String& Text) = 0;
   virtual void Activate() = 0;
   virtual bool IsActive() const = 0;
+
+ protected:
+  // True, remembering State, when State is not the state reported last; a
+  // window asks before it reports its state.
+  bool StateChanged(TWindowState State);
+
+ private:
+  TWindowState FReportedState = wsNormal;
 };
 
 // A native child widget placed in a top-level window at client coordinates.
@@ -130,7 +155,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle) = 0;
+  virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle, const TWindowParams& Params) = 0;
   virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle) = 0;
   // Throws EWebEngineUnavailable when the web engine cannot be had.
   virtual std::unique_ptr<NativeWebView> CreateWebView(NativeWindow& Parent, HWND Handle) = 0;

@@ -137,7 +137,8 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomForm::CreateWnd() {
-  FNativeWindow = backend::Current().CreateWindow(FHandle);
+  const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle};
+  FNativeWindow = backend::Current().CreateWindow(FHandle, Params);
   FNativeWindow->SetTitle(GetWindowText());
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
   FNativeWindow->SetBounds(BoundsRect());

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/backend/accessibility.h"
+#include "platform/backend/callback.h"
 #include "platform/base/strings.h"
-#include "platform/gtk/input.h"
 #include "platform/inbound/accessibility.h"
 
 namespace gtk {
@@ -196,7 +196,7 @@ void DropChildren(AtkObject* Surface, bool Announce) {
 // Every frame the window paints may show a control shown, hidden, renamed
 // or moved; the children follow after it.
 void OnAfterPaint(AtkObject* Surface) {
-  Guarded("accessible refresh", [&] { Refresh(Surface); });
+  backend::RunCallback("accessible refresh", [&] { Refresh(Surface); });
 }
 
 void FollowFrameClock(AtkObject* Surface, GtkWidget* Widget) {
@@ -210,7 +210,7 @@ void FollowFrameClock(AtkObject* Surface, GtkWidget* Widget) {
 }
 
 void OnSurfaceRealized(AtkObject* Surface, GtkWidget* Widget) {
-  Guarded("accessible realize", [&] { FollowFrameClock(Surface, Widget); });
+  backend::RunCallback("accessible realize", [&] { FollowFrameClock(Surface, Widget); });
 }
 
 void SurfaceInitialize(AtkObject* Object, gpointer Data) {
@@ -223,7 +223,7 @@ void SurfaceInitialize(AtkObject* Object, gpointer Data) {
 }
 
 gint SurfaceChildCount(AtkObject* Object) {
-  Guarded("accessible children", [&] { Refresh(Object); });
+  backend::RunCallback("accessible children", [&] { Refresh(Object); });
   return static_cast<gint>(SurfaceState(Object).Children.size());
 }
 
@@ -328,10 +328,10 @@ void torvane_control_accessible_component_init(AtkComponentIface* Iface) {
 
 // ---- AtkAction: a click, as the mouse gives one ------------------------------------
 
-constexpr const char* KClickAction = "click";
+constexpr const char* ClickAction = "click";
 
 gboolean RunClick(gpointer Object) {
-  Guarded("accessible action", [&] {
+  backend::RunCallback("accessible action", [&] {
     const TControlState& State = ControlState(Object);
     if (State.Defunct || !State.Surface) return;
     if (HWND Handle = SurfaceState(State.Surface).Handle) inbound::AccessibleClick(Handle, State.Item.Key);
@@ -352,7 +352,7 @@ gboolean ControlDoAction(AtkAction* Action, gint Index) {
 gint ControlActionCount(AtkAction* Action) { return ControlState(Action).Item.Clickable ? 1 : 0; }
 
 const gchar* ControlActionName(AtkAction* Action, gint Index) {
-  return Index == 0 && ControlState(Action).Item.Clickable ? KClickAction : nullptr;
+  return Index == 0 && ControlState(Action).Item.Clickable ? ClickAction : nullptr;
 }
 
 void torvane_control_accessible_action_init(AtkActionIface* Iface) {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/callback.h"
 #include "platform/gtk/edit.h"
-#include "platform/gtk/input.h"
 #include "platform/gtk/window.h"
 #include "platform/gtk/web_engine_loader.h"
 #include "platform/base/messages.h"
@@ -34,7 +34,7 @@ class TGtkTimer final : public backend::NativeTimer {
  private:
   static gboolean Fire(gpointer Self) {
     // The tick may destroy this timer; the source stays valid until it returns.
-    Guarded("timer", [&] { static_cast<TGtkTimer*>(Self)->FTick(); });
+    backend::RunCallback("timer", [&] { static_cast<TGtkTimer*>(Self)->FTick(); });
     return G_SOURCE_CONTINUE;
   }
 
@@ -89,7 +89,7 @@ class TGtkBackend final : public backend::Backend {
   TGtkBackend(const TGtkBackend&) = delete;
   TGtkBackend& operator=(const TGtkBackend&) = delete;
 
-  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override {
+  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams&) override {
     return std::make_unique<TGtkWindow>(Handle);
   }
 

@@ -4,20 +4,20 @@ namespace gtk {
 
 namespace {
 
-constexpr char KPlacementKey[] = "torvane-placement";
+constexpr char PlacementKey[] = "torvane-placement";
 
 }  // namespace
 
 TChildPlacement::TChildPlacement(GtkOverlay* Overlay, GtkWidget* Widget)
     : FWidget(GTK_WIDGET(g_object_ref_sink(Widget))), FOverlay(GTK_WIDGET(g_object_ref(Overlay))) {
-  g_object_set_data(G_OBJECT(FWidget), KPlacementKey, this);
+  g_object_set_data(G_OBJECT(FWidget), PlacementKey, this);
   gtk_overlay_add_overlay(Overlay, FWidget);
   gtk_widget_show(FWidget);
 }
 
 TChildPlacement::~TChildPlacement() {
   Detach();
-  g_object_set_data(G_OBJECT(FWidget), KPlacementKey, nullptr);
+  g_object_set_data(G_OBJECT(FWidget), PlacementKey, nullptr);
   gtk_widget_destroy(FWidget);
   g_object_unref(FWidget);
   g_object_unref(FOverlay);
@@ -35,7 +35,7 @@ void TChildPlacement::Detach() {
 }
 
 TChildPlacement* TChildPlacement::Of(GtkWidget* Child) {
-  return static_cast<TChildPlacement*>(g_object_get_data(G_OBJECT(Child), KPlacementKey));
+  return static_cast<TChildPlacement*>(g_object_get_data(G_OBJECT(Child), PlacementKey));
 }
 
 void TChildPlacement::SetBounds(const TRect& ParentBounds) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/backend/callback.h"
 #include "platform/cairo/context.h"
 #include "platform/gtk/input.h"
 #include "platform/gtk/text.h"
@@ -222,13 +223,13 @@ inbound::MouseInput TGtkEdit::MouseAt(double RootX, double RootY, guint State, g
 
 gboolean TGtkEdit::OnFrameDraw(GtkWidget* Widget, cairo_t* Cr, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit frame paint", [&] {
+  backend::RunCallback("edit frame paint", [&] {
     const TRect Whole = Rect(0, 0, gtk_widget_get_allocated_width(Widget), gtk_widget_get_allocated_height(Widget));
-    const std::weak_ptr<bool> Alive = E->FAlive;
+    const std::weak_ptr<const bool> Alive = E->FLifetime.Watch();
     E->FFrameCr = Cr;
     struct TEndPaint {
       TGtkEdit* Edit;
-      const std::weak_ptr<bool>& Alive;
+      const std::weak_ptr<const bool>& Alive;
       ~TEndPaint() {
         if (!Alive.expired()) Edit->FFrameCr = nullptr;
       }
@@ -241,7 +242,7 @@ gboolean TGtkEdit::OnFrameDraw(GtkWidget* Widget, cairo_t* Cr, gpointer Self) {
 
 gboolean TGtkEdit::OnFrameCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit crossing", [&] {
+  backend::RunCallback("edit crossing", [&] {
     // Moving between the frame and its own entry is not leaving the edit, and
     // neither is a grab: the edit's own context menu, a drag, a dialog take
     // the pointer without moving it.
@@ -258,14 +259,14 @@ gboolean TGtkEdit::OnFrameCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer
 
 gboolean TGtkEdit::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  return Guarded<gboolean>("edit key", FALSE, [&]() -> gboolean {
+  return backend::RunCallback<gboolean>("edit key", FALSE, [&]() -> gboolean {
     if (Event->type == GDK_KEY_PRESS) return E->KeyPressed(Event);
     return inbound::KeyReleased(E->FHandle, VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE;
   });
 }
 
 gboolean TGtkEdit::KeyPressed(GdkEventKey* Event) {
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   FTyping = false;
   if (FComposing) {
     // The input method owns the key while it composes.
@@ -304,7 +305,7 @@ void TGtkEdit::TypeChars(const std::u16string& Chars) {
 
 void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit mouse", [&] {
+  backend::RunCallback("edit mouse", [&] {
     // The entry has acted on the event (caret, selection, focus) before the
     // control hears of it, as a native edit does before its owner.
     inbound::MouseInput Input;
@@ -339,20 +340,20 @@ void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
 
 gboolean TGtkEdit::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit focus", [&] { inbound::Focus(E->FHandle, Event->in != 0); });
+  backend::RunCallback("edit focus", [&] { inbound::Focus(E->FHandle, Event->in != 0); });
   return FALSE;
 }
 
 void TGtkEdit::OnChanged(GtkEditable*, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit text", [&] {
+  backend::RunCallback("edit text", [&] {
     if (!E->FSettingText) inbound::TextChanged(E->FHandle);
   });
 }
 
 void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gint* Position, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit insert", [&] {
+  backend::RunCallback("edit insert", [&] {
     if (E->FSettingText) return;
     if (E->FNumberOnly && !IsAllDigits(Text, Length)) {
       g_signal_stop_emission_by_name(Editable, "insert-text");
@@ -362,7 +363,7 @@ void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gin
     // Text that comes by another way than a typed key (the clipboard, the
     // selection, a drop, an input method) reaches the control first, which
     // may change the text; the insertion then stays within what is left.
-    const std::weak_ptr<bool> Alive = E->FAlive;
+    const std::weak_ptr<const bool> Alive = E->FLifetime.Watch();
     inbound::Paste(E->FHandle);
     if (Alive.expired()) return;
     *Position = std::min(*Position, static_cast<gint>(gtk_entry_get_text_length(GTK_ENTRY(E->FEntry))));
@@ -371,7 +372,7 @@ void TGtkEdit::OnInsertText(GtkEditable* Editable, gchar* Text, gint Length, gin
 
 void TGtkEdit::OnPreeditChanged(GtkEntry*, gchar* Preedit, gpointer Self) {
   auto* E = static_cast<TGtkEdit*>(Self);
-  Guarded("edit composition", [&] {
+  backend::RunCallback("edit composition", [&] {
     const bool Starting = Preedit && *Preedit && !E->FComposing;
     E->FComposing = Preedit && *Preedit;
     // An input method may take keys before the entry sees them (a key snooper,

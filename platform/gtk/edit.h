@@ -5,10 +5,10 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/callback.h"
 #include "platform/gtk/child.h"
 #include "platform/inbound/inbound.h"
 
@@ -83,8 +83,7 @@ class TGtkEdit final : public backend::NativeEdit {
   bool FTyping = false;
   // The frame's cairo context while it paints, for GetWindowDC.
   cairo_t* FFrameCr = nullptr;
-  // Expires with the edit; a handler may free the control it was called for.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  backend::TLifetime FLifetime;
 };
 
 }  // namespace gtk

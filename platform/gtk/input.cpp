@@ -14,7 +14,7 @@ struct TKeyvalVk {
 };
 
 // Named keys, the keypad and the OEM punctuation keys of a US keyboard.
-constexpr TKeyvalVk KNamedKeys[] = {
+constexpr TKeyvalVk NamedKeys[] = {
     {GDK_KEY_BackSpace, VK_BACK},
     {GDK_KEY_Tab, VK_TAB},
     {GDK_KEY_ISO_Left_Tab, VK_TAB},
@@ -95,7 +95,7 @@ constexpr TKeyvalVk KNamedKeys[] = {
 };
 
 // The shifted symbols of the digit row share the digit's key.
-constexpr guint KShiftedDigits[] = {
+constexpr guint ShiftedDigits[] = {
     GDK_KEY_parenright, GDK_KEY_exclam,    GDK_KEY_at,       GDK_KEY_numbersign, GDK_KEY_dollar,
     GDK_KEY_percent,    GDK_KEY_asciicircum, GDK_KEY_ampersand, GDK_KEY_asterisk, GDK_KEY_parenleft,
 };
@@ -129,10 +129,10 @@ Word VirtualKeyOfKeyval(guint Keyval) {
   if (Keyval >= GDK_KEY_0 && Keyval <= GDK_KEY_9) return static_cast<Word>('0' + (Keyval - GDK_KEY_0));
   if (Keyval >= GDK_KEY_KP_0 && Keyval <= GDK_KEY_KP_9) return static_cast<Word>(96 + (Keyval - GDK_KEY_KP_0));
   if (Keyval >= GDK_KEY_F1 && Keyval <= GDK_KEY_F24) return static_cast<Word>(VK_F1 + (Keyval - GDK_KEY_F1));
-  for (const TKeyvalVk& K : KNamedKeys)
+  for (const TKeyvalVk& K : NamedKeys)
     if (K.Keyval == Keyval) return K.Vk;
   for (int Digit = 0; Digit < 10; ++Digit)
-    if (KShiftedDigits[Digit] == Keyval) return static_cast<Word>('0' + Digit);
+    if (ShiftedDigits[Digit] == Keyval) return static_cast<Word>('0' + Digit);
   // A character without a key of its own on a US keyboard (a letter of
   // another script, or a symbol a remapped key types): its code point, never
   // an ASCII value, which would collide with a command key's code.

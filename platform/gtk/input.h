@@ -1,14 +1,11 @@
 // Translation of GDK input into the terms of the class layer: virtual keys,
-// characters, shift states and mouse buttons; and the last-resort guard that
-// keeps a C++ exception from unwinding through a GTK frame.
+// characters, shift states and mouse buttons.
 #pragma once
 
 #include <gdk/gdk.h>
 #include <glib.h>
 
-#include <exception>
 #include <string>
-#include <utility>
 
 #include "platform/inbound/inbound.h"
 #include "platform/base/types.h"
@@ -37,27 +34,5 @@ TMouseButton MouseButton(guint Button);
 // True when this press is the second of a double click, whose GDK_2BUTTON_PRESS
 // follows it in the queue: the class layer gets the double click in its place.
 bool IsSecondPressOfDoubleClick(const GdkEventButton* Event);
-
-// Runs Body; an exception that escapes it is written to standard error and
-// Fallback returned, since unwinding through a GTK frame is undefined.
-template <typename R, typename F>
-R Guarded(const char* Where, R Fallback, F&& Body) noexcept {
-  try {
-    return std::forward<F>(Body)();
-  } catch (const std::exception& E) {
-    g_printerr("torvane: exception in %s: %s\n", Where, E.what());
-  } catch (...) {
-    g_printerr("torvane: exception in %s\n", Where);
-  }
-  return Fallback;
-}
-
-template <typename F>
-void Guarded(const char* Where, F&& Body) noexcept {
-  Guarded<int>(Where, 0, [&] {
-    std::forward<F>(Body)();
-    return 0;
-  });
-}
 
 }  // namespace gtk

@@ -6,6 +6,7 @@
 #include "platform/drawing/pixels.h"
 #include "platform/gtk/accessible.h"
 #include "platform/gtk/child.h"
+#include "platform/backend/callback.h"
 #include "platform/cairo/context.h"
 #include "platform/gtk/input.h"
 #include "platform/gtk/text.h"
@@ -16,7 +17,7 @@ namespace gtk {
 
 namespace {
 
-constexpr gint KSurfaceEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+constexpr gint SurfaceEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                 GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK;
 
 const char* CursorName(TCursor Cursor) {
@@ -120,7 +121,7 @@ TGtkWindow::TGtkWindow(HWND Handle)
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   SetBackgroundColor(FColor);
 
-  gtk_widget_add_events(FSurface, KSurfaceEvents);
+  gtk_widget_add_events(FSurface, SurfaceEvents);
   gtk_container_add(GTK_CONTAINER(FOverlay), FSurface);
   gtk_container_add(GTK_CONTAINER(FWindow), FOverlay);
   gtk_widget_show(FSurface);
@@ -257,7 +258,7 @@ inbound::MouseInput TGtkWindow::MouseAt(double X, double Y, double RootX, double
 
 gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* Cr, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("expose", [&] {
+  backend::RunCallback("expose", [&] {
     double X1, Y1, X2, Y2;
     cairo_clip_extents(Cr, &X1, &Y1, &X2, &Y2);
     const TRect Damage = Rect(static_cast<int>(std::floor(X1)), static_cast<int>(std::floor(Y1)),
@@ -270,7 +271,7 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* Cr, gpointer Self) {
 
 gboolean TGtkWindow::OnButton(GtkWidget*, GdkEventButton* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("mouse button", [&] {
+  backend::RunCallback("mouse button", [&] {
     if (IsSecondPressOfDoubleClick(Event)) return;
     inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
                                            Event->time);
@@ -295,7 +296,7 @@ gboolean TGtkWindow::OnButton(GtkWidget*, GdkEventButton* Event, gpointer Self) 
 
 gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("mouse move", [&] {
+  backend::RunCallback("mouse move", [&] {
     inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
                                            Event->time);
     Input.Action = inbound::MouseAction::Move;
@@ -306,7 +307,7 @@ gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* Event, gpointer Self) 
 
 gboolean TGtkWindow::OnCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("mouse crossing", [&] {
+  backend::RunCallback("mouse crossing", [&] {
     if (Event->detail == GDK_NOTIFY_INFERIOR) return;
     inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
                                            Event->time);
@@ -317,12 +318,12 @@ gboolean TGtkWindow::OnCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Se
 }
 
 void TGtkWindow::OnRealize(GtkWidget*, gpointer Self) {
-  Guarded("realize", [&] { static_cast<TGtkWindow*>(Self)->ApplyCursor(); });
+  backend::RunCallback("realize", [&] { static_cast<TGtkWindow*>(Self)->ApplyCursor(); });
 }
 
 gboolean TGtkWindow::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  return Guarded<gboolean>("key", FALSE, [&]() -> gboolean {
+  return backend::RunCallback<gboolean>("key", FALSE, [&]() -> gboolean {
     // A focused windowed control handles its own keys.
     if (gtk_window_get_focus(W->Window())) return FALSE;
     if (Event->type != GDK_KEY_PRESS)
@@ -335,27 +336,27 @@ gboolean TGtkWindow::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
 
 gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("configure", [&] { inbound::Configure(W->FHandle, Bounds(Event->x, Event->y, Event->width, Event->height)); });
+  backend::RunCallback("configure", [&] { inbound::Configure(W->FHandle, Bounds(Event->x, Event->y, Event->width, Event->height)); });
   return FALSE;
 }
 
 gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("window state", [&] {
+  backend::RunCallback("window state", [&] {
     const GdkWindowState S = Event->new_window_state;
     const TWindowState State = (S & GDK_WINDOW_STATE_ICONIFIED)   ? wsMinimized
                                : (S & GDK_WINDOW_STATE_MAXIMIZED) ? wsMaximized
                                                                   : wsNormal;
-    if (State == W->FReportedState) return;
-    W->FReportedState = State;
-    inbound::WindowState(W->FHandle, State);
+    // The event comes for every change of GDK's state flags, the focus's
+    // included.
+    if (W->StateChanged(State)) inbound::WindowState(W->FHandle, State);
   });
   return FALSE;
 }
 
 gboolean TGtkWindow::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("window activation", [&] { inbound::WindowActive(W->FHandle, Event->in != 0); });
+  backend::RunCallback("window activation", [&] { inbound::WindowActive(W->FHandle, Event->in != 0); });
   return FALSE;
 }
 
@@ -368,7 +369,7 @@ gboolean TGtkWindow::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Se
 // (nothing holds it yet) stays GTK's; the form then picks its first control.
 gboolean TGtkWindow::OnFocusMove(GtkWidget*, GtkDirectionType Direction, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  return Guarded<gboolean>("focus move", FALSE, [&]() -> gboolean {
+  return backend::RunCallback<gboolean>("focus move", FALSE, [&]() -> gboolean {
     if (!gtk_window_get_focus(W->Window())) return FALSE;
     GdkEvent* Current = gtk_get_current_event();
     const bool ByKey = Current && Current->type == GDK_KEY_PRESS;
@@ -381,7 +382,7 @@ gboolean TGtkWindow::OnFocusMove(GtkWidget*, GtkDirectionType Direction, gpointe
 
 gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  Guarded("close request", [&] { inbound::CloseRequest(W->FHandle); });
+  backend::RunCallback("close request", [&] { inbound::CloseRequest(W->FHandle); });
   return TRUE;
 }
 

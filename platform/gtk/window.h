@@ -62,7 +62,6 @@ class TGtkWindow final : public backend::NativeWindow {
   GtkCssProvider* FCss;
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
-  TWindowState FReportedState = wsNormal;
 };
 
 }  // namespace gtk

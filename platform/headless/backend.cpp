@@ -27,7 +27,7 @@ class TimerHandle : public backend::NativeTimer {
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
 
-std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handle) {
+std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handle, const backend::TWindowParams&) {
   auto W = std::make_unique<THeadlessWindow>(FNatives, Handle);
   FNatives.FWindows.push_back(W.get());
   return W;

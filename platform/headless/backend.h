@@ -27,7 +27,7 @@ class THeadlessBackend : public backend::Backend {
   THeadlessBackend();
   ~THeadlessBackend() override;
 
-  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override;
+  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override;
   std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override;
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override;
   void PrepareWebEngine() override { ++WebEnginePrepared; }

@@ -1,6 +1,7 @@
 #include "platform/headless/edit.h"
 
 #include "platform/base/messages.h"
+#include "platform/headless/input.h"
 #include "platform/headless/window.h"
 #include "platform/inbound/inbound.h"
 
@@ -13,14 +14,9 @@ bool IsDigit(char16_t C) { return C >= u'0' && C <= u'9'; }
 }  // namespace
 
 THeadlessEdit::THeadlessEdit(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle)
-    : Handle(Handle), Parent(Parent), ZOrder(++Owner.FZCounter), FOwner(Owner) {}
+    : THeadlessChild(Owner, Parent, Handle) {}
 
-THeadlessEdit::~THeadlessEdit() {
-  if (FOwner.FFocused == Handle) FOwner.FFocused = nullptr;
-  THeadlessNatives::Forget(FOwner.FEdits, this);
-}
-
-void THeadlessEdit::BringToFront() { ZOrder = ++FOwner.FZCounter; }
+THeadlessEdit::~THeadlessEdit() { THeadlessNatives::Forget(FOwner.FEdits, this); }
 
 // As the native edit does, text set by the program leaves the caret at the
 // start with nothing selected.
@@ -39,10 +35,6 @@ void THeadlessEdit::SetSelection(backend::TSelection Selection) {
   Anchor = std::clamp(Selection.Start, 0, Length);
   Caret = std::clamp(Selection.Start + Selection.Length, 0, Length);
 }
-
-void THeadlessEdit::Focus() { FOwner.MoveFocus(Handle); }
-
-bool THeadlessEdit::HasFocus() const { return FOwner.FFocused == Handle && Parent.Active; }
 
 HDC THeadlessEdit::GetWindowDC() {
   if (FrameSurface.Width != Bounds.Width() || FrameSurface.Height != Bounds.Height()) {
@@ -78,10 +70,8 @@ void THeadlessEdit::PressKey(Word Key, char16_t Char, TShiftState Shift) {
 
 void THeadlessEdit::Type(const String& Value) {
   for (char16_t C : Value) {
-    Word Key = 0;
-    if (C >= u'a' && C <= u'z') Key = static_cast<Word>(C - u'a' + 'A');
-    else if ((C >= u'A' && C <= u'Z') || IsDigit(C) || C == u' ') Key = static_cast<Word>(C);
-    PressKey(Key, C, (C >= u'A' && C <= u'Z') ? TShiftState{ssShift} : TShiftState{});
+    const TTypedKey Typed = TypedKey(C);
+    PressKey(Typed.Key, C, Typed.Shift);
   }
 }
 
@@ -176,17 +166,9 @@ void THeadlessEdit::Replace(int Start, int Length, const String& Value) {
   inbound::TextChanged(Handle);
 }
 
-void THeadlessEdit::MouseEnter() {
-  inbound::MouseInput Input;
-  Input.Action = inbound::MouseAction::Enter;
-  inbound::Mouse(Handle, Input);
-}
+void THeadlessEdit::MouseEnter() { SendMouse(Handle, inbound::MouseAction::Enter, TPoint{}); }
 
-void THeadlessEdit::MouseLeave() {
-  inbound::MouseInput Input;
-  Input.Action = inbound::MouseAction::Leave;
-  inbound::Mouse(Handle, Input);
-}
+void THeadlessEdit::MouseLeave() { SendMouse(Handle, inbound::MouseAction::Leave, TPoint{}); }
 
 void THeadlessEdit::MouseDown(int X, int Y, TMouseButton Button) {
   // A native edit takes the focus and places the caret before the handlers
@@ -195,20 +177,11 @@ void THeadlessEdit::MouseDown(int X, int Y, TMouseButton Button) {
     Focus();
     Anchor = Caret = std::clamp(X / 6, 0, static_cast<int>(Text.size()));
   }
-  inbound::MouseInput Input;
-  Input.Action = inbound::MouseAction::Down;
-  Input.Button = Button;
-  Input.Client = Point(X, Y);
-  Input.Shift = {Button == mbLeft ? ssLeft : ssRight};
-  inbound::Mouse(Handle, Input);
+  SendMouse(Handle, inbound::MouseAction::Down, Point(X, Y), Button, HeldButton(Button));
 }
 
 void THeadlessEdit::MouseUp(int X, int Y, TMouseButton Button) {
-  inbound::MouseInput Input;
-  Input.Action = inbound::MouseAction::Up;
-  Input.Button = Button;
-  Input.Client = Point(X, Y);
-  inbound::Mouse(Handle, Input);
+  SendMouse(Handle, inbound::MouseAction::Up, Point(X, Y), Button);
 }
 
 }  // namespace headless

@@ -2,21 +2,16 @@
 #pragma once
 
 #include "platform/backend/backend.h"
+#include "platform/headless/child.h"
 #include "platform/headless/natives.h"
 
 namespace headless {
 
-class THeadlessEdit : public backend::NativeEdit {
+class THeadlessEdit : public THeadlessChild<backend::NativeEdit> {
  public:
   THeadlessEdit(THeadlessNatives& Owner, THeadlessWindow& Parent, HWND Handle);
   ~THeadlessEdit() override;
 
-  void SetBounds(const TRect& ParentBounds) override { Bounds = ParentBounds; }
-  void SetVisible(bool Visible) override { this->Visible = Visible; }
-  void SetEnabled(bool Enabled) override { this->Enabled = Enabled; }
-  void SetToolTip(const String& Text) override { ToolTip = Text; }
-  void SetAccessibleName(const String& Name) override { AccessibleName = Name; }
-  void BringToFront() override;
   void SetFrameInsets(const TRect& Insets) override { this->Insets = Insets; }
   String GetText() const override { return Text; }
   void SetText(const String& Text) override;
@@ -28,8 +23,7 @@ class THeadlessEdit : public backend::NativeEdit {
   void SetReadOnly(bool ReadOnly) override { this->ReadOnly = ReadOnly; }
   void SetMaxLength(int MaxLength) override { this->MaxLength = MaxLength; }
   void SetColor(TColor Color) override { this->Color = Color; }
-  void Focus() override;
-  bool HasFocus() const override;
+  bool HasFocus() const override { return Focused(); }
   HDC GetWindowDC() override;
   void ReleaseDC(HDC DC) override;
   void InvalidateFrame() override { ++FrameInvalidations; }
@@ -58,14 +52,7 @@ class THeadlessEdit : public backend::NativeEdit {
   void MouseDown(int X, int Y, TMouseButton Button = mbLeft);
   void MouseUp(int X, int Y, TMouseButton Button = mbLeft);
 
-  HWND Handle;
-  THeadlessWindow& Parent;
-  TRect Bounds;
   TRect Insets;
-  bool Visible = true;
-  bool Enabled = true;
-  String ToolTip;
-  String AccessibleName;
   String Text;
   int Anchor = 0;  // the fixed end of the selection
   int Caret = 0;   // the moving end, where the caret stands
@@ -76,7 +63,6 @@ class THeadlessEdit : public backend::NativeEdit {
   int MaxLength = 0;
   TColor Color = clWhite;
   int FrameInvalidations = 0;
-  int ZOrder = 0;
   TPixelBuffer FrameSurface;
   int OpenWindowDCs = 0;
   String Preedit;
@@ -87,7 +73,6 @@ class THeadlessEdit : public backend::NativeEdit {
   // Text that does not come from a typed key: the control hears of it first.
   void InsertOther(const String& Value);
   void Replace(int Start, int Length, const String& Value);
-  THeadlessNatives& FOwner;
 };
 
 }  // namespace headless

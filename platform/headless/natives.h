@@ -32,6 +32,8 @@ class THeadlessNatives {
   friend class THeadlessWindow;
   friend class THeadlessEdit;
   friend class THeadlessWebView;
+  template <typename>
+  friend class THeadlessChild;
 
   // Takes Item out of one of the lists of live natives.
   template <typename T>
@@ -44,6 +46,15 @@ class THeadlessNatives {
   std::vector<THeadlessWebView*> FWebViews;
   // Moves the keyboard focus to Handle, telling the old holder first.
   void MoveFocus(HWND Handle);
+  // The child that holds the keyboard focus, if any.
+  HWND Focused() const { return FFocused; }
+  // Handle goes: the focus it held goes with it, and nobody hears of it.
+  void DropFocus(HWND Handle) {
+    if (FFocused == Handle) FFocused = nullptr;
+  }
+  // The place in the stacking order of a child made or brought to the
+  // front now.
+  int NextZOrder() { return ++FZCounter; }
 
   HWND FFocused = nullptr;
   int FZCounter = 0;

@@ -1,6 +1,7 @@
 #include "platform/headless/window.h"
 
 #include "platform/base/messages.h"
+#include "platform/headless/input.h"
 
 namespace headless {
 
@@ -113,28 +114,20 @@ void THeadlessWindow::UserMoveTo(TRect NewBounds) {
 
 void THeadlessWindow::UserClose() { inbound::CloseRequest(Handle); }
 
-void THeadlessWindow::SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift) {
-  inbound::MouseInput Input;
-  Input.Action = Action;
-  Input.Button = Button;
-  Input.Client = Point(X, Y);
-  Input.Screen = Point(Bounds.Left + X, Bounds.Top + Y);
-  Input.Shift = Shift;
-  Input.Time = ++FTime;
-  inbound::Mouse(Handle, Input);
+void THeadlessWindow::SendPointer(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift) {
+  SendMouse(Handle, Action, Point(X, Y), Button, Shift, Point(Bounds.Left + X, Bounds.Top + Y), ++FTime);
 }
 
 void THeadlessWindow::MouseMove(int X, int Y, TShiftState Shift) {
-  SendMouse(inbound::MouseAction::Move, X, Y, mbLeft, Shift);
+  SendPointer(inbound::MouseAction::Move, X, Y, mbLeft, Shift);
 }
 
 void THeadlessWindow::MouseDown(int X, int Y, TMouseButton Button, TShiftState Shift) {
-  Shift.Include(Button == mbLeft ? ssLeft : Button == mbRight ? ssRight : ssMiddle);
-  SendMouse(inbound::MouseAction::Down, X, Y, Button, Shift);
+  SendPointer(inbound::MouseAction::Down, X, Y, Button, Shift + HeldButton(Button));
 }
 
 void THeadlessWindow::MouseUp(int X, int Y, TMouseButton Button, TShiftState Shift) {
-  SendMouse(inbound::MouseAction::Up, X, Y, Button, Shift);
+  SendPointer(inbound::MouseAction::Up, X, Y, Button, Shift);
 }
 
 void THeadlessWindow::Click(int X, int Y, TMouseButton Button) {
@@ -145,10 +138,10 @@ void THeadlessWindow::Click(int X, int Y, TMouseButton Button) {
 
 void THeadlessWindow::DoubleClick(int X, int Y) {
   Click(X, Y);
-  SendMouse(inbound::MouseAction::DoubleClick, X, Y, mbLeft, {ssLeft});
+  SendPointer(inbound::MouseAction::DoubleClick, X, Y, mbLeft, HeldButton(mbLeft));
   MouseUp(X, Y);
 }
 
-void THeadlessWindow::MouseLeave() { SendMouse(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
+void THeadlessWindow::MouseLeave() { SendPointer(inbound::MouseAction::Leave, -1, -1, mbLeft, {}); }
 
 }  // namespace headless

@@ -83,7 +83,7 @@ class THeadlessWindow : public backend::NativeWindow {
  private:
   // Enters a state with the bounds it brings; true when the bounds changed.
   bool TakeState(TWindowState NewState);
-  void SendMouse(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
+  void SendPointer(inbound::MouseAction Action, int X, int Y, TMouseButton Button, TShiftState Shift);
   THeadlessNatives& FOwner;
   TPixelBuffer FSurface;
   std::uint32_t FTime = 0;

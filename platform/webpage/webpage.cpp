@@ -20,11 +20,11 @@ bool IsPageOwnScheme(std::u16string_view Scheme) {
 }
 
 // Browsers' zoom ladder: small steps near 100%, larger ones further out.
-constexpr double KZoomLevels[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0,
+constexpr double ZoomLevels[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0,
                                   1.1,  1.25, 1.5, 1.75, 2.0,  2.5, 3.0, 4.0, 5.0};
 // Levels closer than this count as the same, so that a level the engine
 // rounded still finds its place on the ladder.
-constexpr double KZoomTolerance = 0.005;
+constexpr double ZoomTolerance = 0.005;
 
 struct TFailureText {
   const char16_t* Headline;  // "%s" stands for the host
@@ -167,14 +167,14 @@ TPageCommand PageCommandOfKey(Word Key, TShiftState Shift) {
 
 double NextZoomLevel(double Current, int Steps) {
   if (Steps == 0) return Current;
-  const double* First = std::begin(KZoomLevels);
-  const double* Last = std::end(KZoomLevels);
+  const double* First = std::begin(ZoomLevels);
+  const double* Last = std::end(ZoomLevels);
   std::ptrdiff_t Index;
   if (Steps > 0)  // the first level above Current is one step up
-    Index = (std::upper_bound(First, Last, Current + KZoomTolerance) - First) + (Steps - 1);
+    Index = (std::upper_bound(First, Last, Current + ZoomTolerance) - First) + (Steps - 1);
   else  // the last level below Current is one step down
-    Index = (std::lower_bound(First, Last, Current - KZoomTolerance) - First - 1) + (Steps + 1);
-  return KZoomLevels[std::clamp<std::ptrdiff_t>(Index, 0, (Last - First) - 1)];
+    Index = (std::lower_bound(First, Last, Current - ZoomTolerance) - First - 1) + (Steps + 1);
+  return ZoomLevels[std::clamp<std::ptrdiff_t>(Index, 0, (Last - First) - 1)];
 }
 
 TWebPageKeeper::TWebPageKeeper(TWebPageEngine& Engine, backend::Backend& Desktop)

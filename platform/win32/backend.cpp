@@ -43,7 +43,7 @@ class TWin32Timer final : public backend::NativeTimer {
     if (It == Ticks().end()) return;
     // The tick may destroy its own timer; it runs from a copy.
     const std::function<void()> Tick = It->second;
-    Guarded("timer", Tick);
+    backend::RunCallback("timer", Tick);
   }
   UINT_PTR FId = 0;
 };
@@ -70,8 +70,8 @@ String ShellSafeAddress(const String& Address) {
 
 class TWin32Backend final : public backend::Backend {
  public:
-  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle) override {
-    return std::make_unique<TWin32Window>(Handle);
+  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override {
+    return std::make_unique<TWin32Window>(Handle, Params);
   }
 
   std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override {

@@ -10,9 +10,9 @@ namespace win32 {
 
 namespace {
 
-constexpr UINT_PTR KSubclassId = 1;
+constexpr UINT_PTR SubclassId = 1;
 // The property that leads from an EDIT's window to its TWin32Edit.
-constexpr const wchar_t* KEditProperty = L"TorvaneEdit";
+constexpr const wchar_t* EditProperty = L"TorvaneEdit";
 
 // Characters a single-line EDIT has no use for and would only beep at; the
 // handlers have heard of them by then.
@@ -22,39 +22,38 @@ bool IsAllDigits(const std::wstring& Text) {
   return std::all_of(Text.begin(), Text.end(), [](wchar_t C) { return C >= L'0' && C <= L'9'; });
 }
 
+WinHWND NewEditWindow(TWin32Window& Parent) {
+  WinHWND Wnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0,
+                                Parent.Native(), nullptr, Instance(), nullptr);
+  if (!Wnd) throw Exception(u"Cannot create an edit control");
+  return Wnd;
+}
+
 }  // namespace
 
-TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle) : FParent(Parent), FHandle(Handle) {
-  FWnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0,
-                         Parent.Native(), nullptr, Instance(), nullptr);
-  if (!FWnd) throw Exception(u"Cannot create an edit control");
-  SetPropW(FWnd, KEditProperty, this);
-  SetWindowSubclass(FWnd, &Procedure, KSubclassId, reinterpret_cast<DWORD_PTR>(this));
-  // Later children stack above earlier ones, as the class layer expects.
-  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle)
+    : FHandle(Handle), FWnd(NewEditWindow(Parent)), FPlace(Parent, FWnd) {
+  SetPropW(FWnd, EditProperty, this);
+  SetWindowSubclass(FWnd, &Procedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
   SetFont(FFont);
   SetColor(FColor);
 }
 
 TWin32Edit::~TWin32Edit() {
-  RemoveWindowSubclass(FWnd, &Procedure, KSubclassId);
-  RemovePropW(FWnd, KEditProperty);
-  FParent.SetChildToolTip(FWnd, String());
-  FAccessibleName.Set(FWnd, String());
-  DestroyWindow(FWnd);
+  RemoveWindowSubclass(FWnd, &Procedure, SubclassId);
+  RemovePropW(FWnd, EditProperty);
   if (FBrush) DeleteObject(FBrush);
   if (FCaretShape) DeleteObject(FCaretShape);
 }
 
 TWin32Edit* TWin32Edit::Of(WinHWND Wnd) {
-  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, KEditProperty)) : nullptr;
+  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, EditProperty)) : nullptr;
 }
 
 void TWin32Edit::SetBounds(const TRect& ParentBounds) {
   RECT Old;
   GetWindowRect(FWnd, &Old);
-  SetWindowPos(FWnd, nullptr, ParentBounds.Left, ParentBounds.Top, std::max(0, ParentBounds.Width()),
-               std::max(0, ParentBounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+  FPlace.SetBounds(ParentBounds);
   if (Old.right - Old.left == ParentBounds.Width()) return;
   // The EDIT keeps the scroll offset it worked out at the old width (text
   // given while the control had no size at all sits out of sight), so the
@@ -64,18 +63,6 @@ void TWin32Edit::SetBounds(const TRect& ParentBounds) {
   SendMessageW(FWnd, EM_SCROLLCARET, 0, 0);
   SetSelection(Selection);
   SendMessageW(FWnd, EM_SCROLLCARET, 0, 0);
-}
-
-void TWin32Edit::SetVisible(bool Visible) { ShowWindow(FWnd, Visible ? SW_SHOWNA : SW_HIDE); }
-
-void TWin32Edit::SetEnabled(bool Enabled) { EnableWindow(FWnd, Enabled); }
-
-void TWin32Edit::SetToolTip(const String& Text) { FParent.SetChildToolTip(FWnd, Text); }
-
-void TWin32Edit::SetAccessibleName(const String& Name) { FAccessibleName.Set(FWnd, Name); }
-
-void TWin32Edit::BringToFront() {
-  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWin32Edit::SetFrameInsets(const TRect& Insets) {
@@ -234,7 +221,7 @@ void TWin32Edit::PaintFrame() {
   CalcClient(Client);
   const draw::TContextHolder Surface(draw::CreateSurfaceContext(Width, Height));
   draw::FillRect(Surface.get(), Rect(0, 0, Width, Height), FColor);
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   FFrameDC = Surface.get();
   inbound::Expose(FHandle, Surface.get(), Rect(0, 0, Width, Height));
   if (Alive.expired()) return;
@@ -248,12 +235,13 @@ void TWin32Edit::PaintFrame() {
 // The keystroke rule: the handlers hear the key and the characters it types
 // first, then the EDIT acts on what they left to it, the key before its
 // characters as Windows orders them.
-void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars) {
-  const std::weak_ptr<bool> Alive = FAlive;
+void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam) {
+  const std::u16string Chars = TakeTypedChars(FWnd, Msg);
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   const WinHWND Wnd = FWnd;
   FImeKeyPending = Key == VK_PROCESSKEY;
   FCommitHeard = false;
-  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
+  const inbound::KeystrokeResult Result = SendKeyDown(FHandle, Key, Chars);
   if (Alive.expired()) return;
   if (!Result.KeyConsumed) DefSubclassProc(Wnd, Msg, Key, LParam);
   if (Result.CharsConsumed) return;
@@ -283,7 +271,7 @@ LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPA
   auto* Self = reinterpret_cast<TWin32Edit*>(Data);
   LRESULT Result = 0;
   bool Handled = false;
-  Guarded("edit message", [&] {
+  backend::RunCallback("edit message", [&] {
     Result = Self->Handle(Msg, WParam, LParam);
     Handled = true;
   });
@@ -291,7 +279,7 @@ LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPA
 }
 
 LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  const std::weak_ptr<bool> Alive = FAlive;
+  const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   const WinHWND Wnd = FWnd;
   auto Native = [&] { return DefSubclassProc(Wnd, Msg, WParam, LParam); };
   switch (Msg) {
@@ -314,18 +302,14 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       const LRESULT Hit = Native();
       return Hit == HTNOWHERE || Hit == HTBORDER ? HTCLIENT : Hit;
     }
-    // With Alt held a key gives WM_SYSCHAR rather than characters, which
-    // stays Windows' own.
     case WM_KEYDOWN:
-      KeyPressed(Msg, WParam, LParam, TakeTypedChars(Wnd));
-      return 0;
     case WM_SYSKEYDOWN:
-      KeyPressed(Msg, WParam, LParam, std::u16string());
+      KeyPressed(Msg, WParam, LParam);
       return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       FImeKeyPending = false;
-      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
+      if (SendKeyUp(FHandle, WParam)) return 0;
       return Alive.expired() ? 0 : Native();
     case WM_CHAR:
       // A character without a key before it (see TakeTypedChars): an input
@@ -343,7 +327,7 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       // shows. An input method that took the key that starts it has had the
       // key reported as VK_PROCESSKEY already.
       if (!FImeKeyPending) {
-        inbound::KeyPressed(FHandle, VK_PROCESSKEY, std::u16string(), ShiftState());
+        SendKeyDown(FHandle, VK_PROCESSKEY, std::u16string());
         if (Alive.expired()) return 0;
       }
       FImeKeyPending = false;
@@ -370,19 +354,17 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
     case WM_MOUSEMOVE: {
       const LRESULT R = Native();
-      if (!FTrackingMouse) {
-        TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, Wnd, 0};
-        FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
-        SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
+      if (FPointer.Entered(Wnd)) {
+        SendMouse(Wnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
         if (Alive.expired()) return R;
       }
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
+      SendMouse(Wnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
       return R;
     }
     case WM_MOUSELEAVE: {
       const LRESULT R = Native();
-      FTrackingMouse = false;
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      FPointer.Left();
+      SendMouseLeave(Wnd, FHandle);
       return R;
     }
     // The EDIT acts first (focus, caret, selection), as a native edit does
@@ -394,11 +376,7 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_RBUTTONUP: {
       const LRESULT R = Native();
       if (Alive.expired()) return R;
-      const bool Left = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK || Msg == WM_LBUTTONUP;
-      const inbound::MouseAction Action = Msg == WM_LBUTTONUP || Msg == WM_RBUTTONUP ? inbound::MouseAction::Up
-                                          : Msg == WM_LBUTTONDBLCLK                  ? inbound::MouseAction::DoubleClick
-                                                                                     : inbound::MouseAction::Down;
-      SendMouse(FWnd, FHandle, Action, Left ? mbLeft : mbRight, LParam);
+      SendButton(Wnd, FHandle, Msg, LParam);
       return R;
     }
     default:

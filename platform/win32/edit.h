@@ -6,10 +6,10 @@
 // the character that follows it still does unless its handler consumes it.
 #pragma once
 
-#include "platform/win32/accessiblename.h"
+#include "platform/win32/child.h"
+#include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
-#include <memory>
 #include <string>
 
 namespace win32 {
@@ -24,11 +24,11 @@ class TWin32Edit final : public backend::NativeEdit {
   TWin32Edit& operator=(const TWin32Edit&) = delete;
 
   void SetBounds(const TRect& ParentBounds) override;
-  void SetVisible(bool Visible) override;
-  void SetEnabled(bool Enabled) override;
-  void SetToolTip(const String& Text) override;
-  void SetAccessibleName(const String& Name) override;
-  void BringToFront() override;
+  void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
+  void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
+  void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
+  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name); }
+  void BringToFront() override { FPlace.BringToFront(); }
 
   void SetFrameInsets(const TRect& Insets) override;
   String GetText() const override;
@@ -59,13 +59,13 @@ class TWin32Edit final : public backend::NativeEdit {
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void CalcClient(RECT& Window) const;
   void PaintFrame();
-  void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam, const std::u16string& Chars);
+  void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam);
   bool PasteAllowed() const;
   void ColourCaret();
 
-  TWin32Window& FParent;
   HWND FHandle;
-  WinHWND FWnd = nullptr;
+  WinHWND FWnd;
+  TChildPlacement FPlace;
   TRect FInsets;
   TFontData FFont;
   TColor FColor = clWindow;
@@ -73,18 +73,16 @@ class TWin32Edit final : public backend::NativeEdit {
   HBITMAP FCaretShape = nullptr;
   bool FNumberOnly = false;
   bool FSettingText = false;
-  bool FTrackingMouse = false;
+  TPointerTracking FPointer;
   // The key being pressed is one an input method took (VK_PROCESSKEY),
   // reported as such already.
   bool FImeKeyPending = false;
   // An input method's result has been announced as pasted since the last
   // key, so the characters it arrives as are not announced again.
   bool FCommitHeard = false;
-  TAccessibleName FAccessibleName;
   // The frame's surface while the class layer paints it, for GetWindowDC.
   HDC FFrameDC = nullptr;
-  // Expires with the edit; a handler may free the control it was called for.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  backend::TLifetime FLifetime;
 };
 
 }  // namespace win32

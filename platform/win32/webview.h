@@ -4,7 +4,7 @@
 // says so in its own area, so that no query is lost.
 #pragma once
 
-#include "platform/win32/accessiblename.h"
+#include "platform/win32/child.h"
 #include "platform/win32/native.h"
 
 #include <memory>
@@ -13,6 +13,7 @@ namespace win32 {
 
 class TWin32Window;
 class TBrowserSite;
+class TWin32WebPage;
 
 class TWin32WebView final : public backend::NativeWebView {
  public:
@@ -21,12 +22,13 @@ class TWin32WebView final : public backend::NativeWebView {
   TWin32WebView(const TWin32WebView&) = delete;
   TWin32WebView& operator=(const TWin32WebView&) = delete;
 
-  void SetBounds(const TRect& ParentBounds) override;
-  void SetVisible(bool Visible) override;
-  void SetEnabled(bool Enabled) override;
-  void SetToolTip(const String& Text) override;
-  void SetAccessibleName(const String& Name) override;
-  void BringToFront() override;
+  void SetBounds(const TRect& ParentBounds) override { FPlace.SetBounds(ParentBounds); }
+  void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
+  void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
+  void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
+  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name); }
+  void BringToFront() override { FPlace.BringToFront(); }
+
   void SetBackgroundColor(TColor Color) override;
   void LoadUri(const String& Uri) override;
   void Focus() override;
@@ -41,16 +43,21 @@ class TWin32WebView final : public backend::NativeWebView {
 
  private:
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  // Makes the browser control and its page on the first address; false
+  // when the control could not be made.
+  bool OpenPage();
   void PaintNotice();
 
-  TWin32Window& FParent;
   HWND FHandle;
-  WinHWND FWnd = nullptr;
+  WinHWND FWnd;
+  TChildPlacement FPlace;
   TColor FColor = clWindow;
   // What the view says in place of a page it handed to the default browser.
   String FNotice;
   std::unique_ptr<TBrowserSite> FSite;
-  TAccessibleName FAccessibleName;
+  // After the site, so that it lets go of the control's events before the
+  // control goes.
+  std::unique_ptr<TWin32WebPage> FPage;
 };
 
 }  // namespace win32

@@ -5,6 +5,7 @@
 
 #include "platform/drawing/pixels.h"
 #include "platform/gdi/context.h"
+#include "platform/gdi/wine.h"
 
 namespace win32 {
 
@@ -82,62 +83,18 @@ const TPixelBuffer* Nearest(const std::vector<TPixelBuffer>& Icons, int Side) {
   return Best;
 }
 
-constexpr WPARAM KHeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
-
-// Wine's own export marks a process running under Wine.
-bool UnderWine() {
-  static const bool Wine = [] {
-    HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
-    return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
-  }();
-  return Wine;
-}
+constexpr WPARAM HeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
 }  // namespace
 
-TShiftState ShiftState() {
-  TShiftState Shift;
-  if (GetKeyState(VK_SHIFT) < 0) Shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) Shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) Shift.Include(ssAlt);
-  if (GetKeyState(VK_LBUTTON) < 0) Shift.Include(ssLeft);
-  if (GetKeyState(VK_RBUTTON) < 0) Shift.Include(ssRight);
-  if (GetKeyState(VK_MBUTTON) < 0) Shift.Include(ssMiddle);
-  return Shift;
-}
-
-void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
-  inbound::MouseInput Input;
-  Input.Action = Action;
-  Input.Button = Button;
-  Input.Client = Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
-  POINT Screen{Input.Client.X, Input.Client.Y};
-  ClientToScreen(Wnd, &Screen);
-  Input.Screen = Point(Screen.x, Screen.y);
-  Input.Shift = ShiftState();
-  Input.Time = static_cast<std::uint32_t>(GetMessageTime());
-  inbound::Mouse(Handle, Input);
-}
-
-std::u16string TakeTypedChars(WinHWND Wnd) {
-  std::u16string Chars;
-  MSG Next;
-  // Only the key message at the head of the queue: a WM_CHAR behind a later
-  // key belongs to that key.
-  while (PeekMessageW(&Next, Wnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) && Next.message == WM_CHAR &&
-         PeekMessageW(&Next, Wnd, WM_CHAR, WM_CHAR, PM_REMOVE))
-    Chars += static_cast<char16_t>(Next.wParam);
-  return Chars;
-}
-
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
-TWin32Window::TWin32Window(HWND Handle) : FHandle(Handle) {
+TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle) {
   // The backend's windows have no decorations (see backend.h), so every form
   // is a popup whatever border it names; the window menu and the minimise
   // box give it the task bar's minimise and restore, and Alt+Space.
-  const DWORD Style = (Handle->Style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
-  FWnd = CreateWindowExW(0, ClassFor(Handle->ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
+  const DWORD Style = (Params.Style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
                          Instance(), this);
   if (!FWnd) throw Exception(u"Cannot create a window");
 }
@@ -300,18 +257,15 @@ LRESULT CALLBACK TWin32Window::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, L
   if (!Self) return DefWindowProcW(Wnd, Msg, WParam, LParam);
   LRESULT Result = 0;
   bool Handled = false;
-  Guarded("window message", [&] {
+  backend::RunCallback("window message", [&] {
     Result = Self->Handle(Msg, WParam, LParam);
     Handled = true;
   });
   return Handled ? Result : DefWindowProcW(Wnd, Msg, WParam, LParam);
 }
 
-bool TWin32Window::KeyPressed(WPARAM Key, const std::u16string& Chars) {
-  const inbound::KeystrokeResult Result = inbound::KeyPressed(FHandle, static_cast<Word>(Key), Chars, ShiftState());
-  return Result.KeyConsumed;
-}
-
+// A placement that moves and sizes the window brings both WM_MOVE and
+// WM_SIZE; the class layer hears of it once.
 void TWin32Window::ReportPlacement() {
   if (IsIconic(FWnd)) return;
   RECT R;
@@ -326,9 +280,7 @@ void TWin32Window::ReportState(WPARAM SizeKind) {
   const TWindowState State = SizeKind == SIZE_MINIMIZED   ? wsMinimized
                              : SizeKind == SIZE_MAXIMIZED ? wsMaximized
                                                           : wsNormal;
-  if (State == FReportedState) return;
-  FReportedState = State;
-  inbound::WindowState(FHandle, State);
+  if (StateChanged(State)) inbound::WindowState(FHandle, State);
 }
 
 // A popup maximises over the whole monitor, task bar included; a form
@@ -373,7 +325,7 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_NCHITTEST: {
       const LRESULT Native = DefWindowProcW(FWnd, Msg, WParam, LParam);
       if (Native != HTCLIENT) return Native;
-      return inbound::HitTest(FHandle, Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))));
+      return inbound::HitTest(FHandle, PointOf(LParam));
     }
     case WM_SETCURSOR:
       if (reinterpret_cast<WinHWND>(WParam) == FWnd && LOWORD(LParam) == HTCLIENT) {
@@ -382,50 +334,36 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       }
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_MOUSEMOVE:
-      if (!FTrackingMouse) {
-        TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, FWnd, 0};
-        FTrackingMouse = TrackMouseEvent(&Track) != FALSE;
-        SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
-      }
+      if (FPointer.Entered(FWnd)) SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
       SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
       return 0;
     case WM_MOUSELEAVE:
-      FTrackingMouse = false;
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+      FPointer.Left();
+      SendMouseLeave(FWnd, FHandle);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: {
+    case WM_MBUTTONDBLCLK:
       // Held, the mouse stays with the window, so the release arrives too.
       SetCapture(FWnd);
-      const bool Double = Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
-      const TMouseButton Button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK   ? mbLeft
-                                  : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK ? mbRight
-                                                                                    : mbMiddle;
-      SendMouse(FWnd, FHandle, Double ? inbound::MouseAction::DoubleClick : inbound::MouseAction::Down, Button, LParam);
+      SendButton(FWnd, FHandle, Msg, LParam);
       return 0;
-    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      if ((WParam & KHeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Up,
-                Msg == WM_LBUTTONUP ? mbLeft : Msg == WM_RBUTTONUP ? mbRight : mbMiddle, LParam);
+      if ((WParam & HeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
+      SendButton(FWnd, FHandle, Msg, LParam);
       return 0;
-    // With Alt held a key gives WM_SYSCHAR rather than characters, which
-    // stays Windows' own (the window menu, Alt+Space).
     case WM_KEYDOWN:
-      if (KeyPressed(WParam, TakeTypedChars(FWnd))) return 0;
-      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_SYSKEYDOWN:
-      if (KeyPressed(WParam, std::u16string())) return 0;
+      if (SendKeyDown(FHandle, WParam, TakeTypedChars(FWnd, Msg)).KeyConsumed) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (inbound::KeyReleased(FHandle, static_cast<Word>(WParam), ShiftState())) return 0;
+      if (SendKeyUp(FHandle, WParam)) return 0;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_CHAR:
       // A character without its key (see TakeTypedChars): there is no

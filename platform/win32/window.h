@@ -4,6 +4,7 @@
 // to the form before anything changes.
 #pragma once
 
+#include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
 #include <vector>
@@ -12,7 +13,7 @@ namespace win32 {
 
 class TWin32Window final : public backend::NativeWindow {
  public:
-  explicit TWin32Window(HWND Handle);
+  TWin32Window(HWND Handle, const backend::TWindowParams& Params);
   ~TWin32Window() override;
   TWin32Window(const TWin32Window&) = delete;
   TWin32Window& operator=(const TWin32Window&) = delete;
@@ -41,9 +42,6 @@ class TWin32Window final : public backend::NativeWindow {
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
-  // The keystroke rule for a key pressed on the window itself; true when
-  // Windows must not act on the key.
-  bool KeyPressed(WPARAM Key, const std::u16string& Chars);
   void ReportPlacement();
   void ReportState(WPARAM SizeKind);
   void KeepWorkArea(MINMAXINFO& Info) const;
@@ -58,8 +56,7 @@ class TWin32Window final : public backend::NativeWindow {
   draw::TContextHolder FSurface;
   WinHWND FTips = nullptr;
   String FTipText;
-  bool FTrackingMouse = false;
-  TWindowState FReportedState = wsNormal;
+  TPointerTracking FPointer;
   TRect FReportedBounds;
   // The child that had the keyboard focus when the window was deactivated.
   WinHWND FLastFocus = nullptr;

@@ -2,13 +2,14 @@
 
 #include <chrono>
 
+#include "platform/backend/callback.h"
 #include "platform/gtk/input.h"
 
 namespace gtk {
 
 namespace {
 
-constexpr char KPageKey[] = "torvane-page";
+constexpr char PageKey[] = "torvane-page";
 
 String AddressOf(const char* Uri) { return Uri ? FromUtf8(Uri) : String(); }
 
@@ -49,7 +50,7 @@ void TGtkWebPage::PrepareContext(WebKitWebContext* Context) {
 
 TGtkWebPage::TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop)
     : FView(View), FKeeper(*this, Desktop) {
-  g_object_set_data(G_OBJECT(FView), KPageKey, this);
+  g_object_set_data(G_OBJECT(FView), PageKey, this);
   g_signal_connect(FView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(FView, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(FView, "load-failed", G_CALLBACK(OnLoadFailed), this);
@@ -62,11 +63,11 @@ TGtkWebPage::TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop)
 
 TGtkWebPage::~TGtkWebPage() {
   g_signal_handlers_disconnect_by_data(FView, this);
-  g_object_set_data(G_OBJECT(FView), KPageKey, nullptr);
+  g_object_set_data(G_OBJECT(FView), PageKey, nullptr);
 }
 
 TGtkWebPage* TGtkWebPage::Of(WebKitWebView* View) {
-  return View ? static_cast<TGtkWebPage*>(g_object_get_data(G_OBJECT(View), KPageKey)) : nullptr;
+  return View ? static_cast<TGtkWebPage*>(g_object_get_data(G_OBJECT(View), PageKey)) : nullptr;
 }
 
 void TGtkWebPage::Load(const String& Address) { webkit_web_view_load_uri(FView, ToUtf8(Address).c_str()); }
@@ -105,7 +106,7 @@ gboolean TGtkWebPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* Decis
   WebKitNavigationAction* Action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(Decision));
   const TPageRequest Request = Type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? prNewWindow : prNavigate;
-  const bool Follow = Guarded("page request", false, [&] {
+  const bool Follow = backend::RunCallback("page request", false, [&] {
     return Page->FKeeper.Request(Request, AddressOf(webkit_navigation_action_get_request(Action)),
                                  webkit_navigation_action_is_user_gesture(Action));
   });
@@ -120,7 +121,7 @@ GtkWidget* TGtkWebPage::OnCreate(WebKitWebView*, WebKitNavigationAction* Action,
   // A window the page opens by script; the address goes to the desktop and
   // the page gets no window.
   auto* Page = static_cast<TGtkWebPage*>(Self);
-  Guarded("new window", [&] {
+  backend::RunCallback("new window", [&] {
     Page->FKeeper.Request(prNewWindow, AddressOf(webkit_navigation_action_get_request(Action)),
                           webkit_navigation_action_is_user_gesture(Action));
   });
@@ -130,14 +131,14 @@ GtkWidget* TGtkWebPage::OnCreate(WebKitWebView*, WebKitNavigationAction* Action,
 gboolean TGtkWebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* Uri, GError* Error, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
   if (const std::optional<TLoadFailure> Failure = LoadFailureOf(Error))
-    Guarded("load failure", [&] { Page->FKeeper.LoadFailed(*Failure, AddressOf(Uri)); });
+    backend::RunCallback("load failure", [&] { Page->FKeeper.LoadFailed(*Failure, AddressOf(Uri)); });
   // The engine's own error page never shows.
   return TRUE;
 }
 
 void TGtkWebPage::OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
-  Guarded("web process", [&] { Page->FKeeper.ProcessGone(TWebPageKeeper::TClock::now()); });
+  backend::RunCallback("web process", [&] { Page->FKeeper.ProcessGone(TWebPageKeeper::TClock::now()); });
 }
 
 gboolean TGtkWebPage::OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* Request, gpointer) {
@@ -154,7 +155,7 @@ gboolean TGtkWebPage::OnQueryPermissionState(WebKitWebView*, WebKitPermissionSta
 
 gboolean TGtkWebPage::OnKeyPress(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
-  return Guarded("page key", FALSE,
+  return backend::RunCallback("page key", FALSE,
                  [&] { return Page->FKeeper.Key(VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE; });
 }
 
@@ -168,7 +169,7 @@ gboolean TGtkWebPage::OnScroll(GtkWidget*, GdkEventScroll* Event, gpointer Self)
     default: return FALSE;
   }
   auto* Page = static_cast<TGtkWebPage*>(Self);
-  Guarded("page zoom", [&] { Page->FKeeper.ZoomWheel(Notches); });
+  backend::RunCallback("page zoom", [&] { Page->FKeeper.ZoomWheel(Notches); });
   return TRUE;
 }
 
@@ -179,7 +180,7 @@ void TGtkWebPage::OnDownloadStarted(WebKitWebContext*, WebKitDownload* Download,
   const String Address = AddressOf(webkit_download_get_request(Download));
   webkit_download_cancel(Download);
   if (TGtkWebPage* Page = Of(webkit_download_get_web_view(Download)))
-    Guarded("download", [&] { Page->FKeeper.Request(prDownload, Address, false); });
+    backend::RunCallback("download", [&] { Page->FKeeper.Request(prDownload, Address, false); });
 }
 
 gboolean TGtkWebPage::OnDecideDestination(WebKitDownload*, gchar*, gpointer) {

@@ -1,6 +1,6 @@
 #include "platform/gtk/webkit/webview.h"
 
-#include "platform/gtk/input.h"
+#include "platform/backend/callback.h"
 #include "platform/gtk/text.h"
 #include "platform/gtk/window.h"
 #include "platform/gtk/webkit/sandbox.h"
@@ -100,7 +100,7 @@ void TGtkWebView::Focus() { gtk_widget_grab_focus(FView); }
 
 gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWebView*>(Self);
-  Guarded("web view focus", [&] { inbound::Focus(W->FHandle, Event->in != 0); });
+  backend::RunCallback("web view focus", [&] { inbound::Focus(W->FHandle, Event->in != 0); });
   return FALSE;
 }
 

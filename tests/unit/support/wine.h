@@ -3,4 +3,8 @@
 // otherwise, so a test of Windows' text rendering holds on Windows only.
 #pragma once
 
-bool UnderWine();
+#ifdef _WIN32
+#include "platform/gdi/wine.h"
+#else
+inline bool UnderWine() { return false; }
+#endif

@@ -1,18 +1,12 @@
-#include "wine.h"
+#include "platform/gdi/wine.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/gdi/windows_headers.h"
 
 bool UnderWine() {
-#ifdef _WIN32
   // Wine's ntdll exports its version; Windows' does not.
   static const bool Wine = [] {
     HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
     return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
   }();
   return Wine;
-#else
-  return false;
-#endif
 }
