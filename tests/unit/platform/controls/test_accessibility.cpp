@@ -10,6 +10,7 @@
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/controls/accessibility.h"
+#include "platform/controls/capture.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/forms/application.h"

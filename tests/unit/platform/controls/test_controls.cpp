@@ -2,6 +2,7 @@
 // automatic sizing, painting and message dispatch.
 #include <gtest/gtest.h>
 
+#include "platform/controls/capture.h"
 #include "platform/controls/stdctrls.h"
 #include "platform_fixture.h"
 
