@@ -298,6 +298,19 @@ class TWinControl : public TControl {
   // Paints the background and the visible windowless children within Damage.
   void PaintControls(HDC DC, const TRect& Damage);
 
+  // What the Win32-style calls on this control's handle (winapi/) do to it.
+  // A control with a native widget of its own passes them on to the widget.
+  //
+  // SetWindowLongW(GWL_STYLE) changed the style word.
+  virtual void StyleChanged(Cardinal OldStyle, Cardinal NewStyle) { (void)OldStyle, (void)NewStyle; }
+  // RedrawWindow: RDW_INVALIDATE repaints Area of the client area (all of
+  // it when Area is null).
+  virtual void RedrawNative(const TRect* Area, Cardinal Flags);
+  // GetWindowDC and ReleaseDC: a drawing context over the whole native
+  // widget, its frame included; null where there is none.
+  virtual HDC GetNativeWindowDC() { return nullptr; }
+  virtual void ReleaseNativeWindowDC(HDC DC) { (void)DC; }
+
  protected:
   virtual void CreateParams(TCreateParams& Params);
   // Creates the native side; the base class has none of its own.
@@ -317,21 +330,6 @@ class TWinControl : public TControl {
   // visibility or state changed.
   void UpdateNativeChildren();
 
- public:
-  // What the Win32-style calls on this control's handle (winapi/) do to it.
-  // A control with a native widget of its own passes them on to the widget.
-  //
-  // SetWindowLongW(GWL_STYLE) changed the style word.
-  virtual void StyleChanged(Cardinal OldStyle, Cardinal NewStyle) { (void)OldStyle, (void)NewStyle; }
-  // RedrawWindow: RDW_INVALIDATE repaints Area of the client area (all of
-  // it when Area is null).
-  virtual void RedrawNative(const TRect* Area, Cardinal Flags);
-  // GetWindowDC and ReleaseDC: a drawing context over the whole native
-  // widget, its frame included; null where there is none.
-  virtual HDC GetNativeWindowDC() { return nullptr; }
-  virtual void ReleaseNativeWindowDC(HDC DC) { (void)DC; }
-
- protected:
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
   virtual void DoEnter();
