@@ -1,5 +1,7 @@
 #include "kit/FSControls.h"
 
+#include "platform/controls/capture.h"
+
 TFsGraphicControl::TFsGraphicControl(TComponent* AOwner)
     : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);

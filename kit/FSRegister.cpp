@@ -14,29 +14,16 @@ constexpr TIdent LayoutNames[] = {{u"blPictureLeft", blPictureLeft},
                                   {u"blTextInPicture", blTextInPicture},
                                   {u"blTextInStretchPicture", blTextInStretchPicture}};
 
-template <typename T>
-TPropInfo Color(String Name, TColor (T::*Get)() const, void (T::*Set)(TColor)) {
-  return IntegerProperty<T>(
-      std::move(Name), [Get](T* O) { return (O->*Get)(); },
-      [Set](T* O, long long V) { (O->*Set)(static_cast<TColor>(V)); }, ColorIdents());
-}
-
-template <typename T>
-TPropInfo Boolean(String Name, bool (T::*Get)() const, void (T::*Set)(bool)) {
-  return BooleanProperty<T>(
-      std::move(Name), [Get](T* O) { return (O->*Get)(); }, [Set](T* O, bool V) { (O->*Set)(V); });
-}
-
 TPropInfo StatePicture(String Name, TFsPicture* (TFsImageButton::*Get)() const) {
-  return ObjectProperty<TFsImageButton>(std::move(Name), u"TFsPicture", [Get](TFsImageButton* B) { return (B->*Get)(); });
+  return ObjectProperty<TFsImageButton>(std::move(Name), u"TFsPicture", Get);
 }
 
 void RegisterPicture(TClassRegistry& R) {
   R.Register<TFsPicture>(u"TFsPicture", u"TPersistent")
-      .Publish({ObjectProperty<TFsPicture>(u"Picture", u"TPicture", [](TFsPicture* P) { return P->Picture(); }),
-                Color<TFsPicture>(u"TransparentColor", &TFsPicture::TransparentColor,
+      .Publish({ObjectProperty<TFsPicture>(u"Picture", u"TPicture", &TFsPicture::Picture),
+                ColorProperty<TFsPicture>(u"TransparentColor", &TFsPicture::TransparentColor,
                                   &TFsPicture::SetTransparentColor),
-                Boolean<TFsPicture>(u"Transparent", &TFsPicture::Transparent, &TFsPicture::SetTransparent)
+                BooleanProperty<TFsPicture>(u"Transparent", &TFsPicture::Transparent, &TFsPicture::SetTransparent)
                     .WithDefault(false)});
 }
 
@@ -44,29 +31,26 @@ void RegisterPicture(TClassRegistry& R) {
 // button is ever created.
 void RegisterImageButton(TClassRegistry& R) {
   R.Register<TFsImageButton>(u"TFsImageButton", u"TControl")
-      .Publish({EnumProperty<TFsImageButton>(
-                    u"Layout", LayoutNames, [](TFsImageButton* B) { return B->Layout(); },
-                    [](TFsImageButton* B, long long V) { B->SetLayout(static_cast<TFsImageButtonLayout>(V)); })
+      .Publish({EnumProperty<TFsImageButton>(u"Layout", LayoutNames, &TFsImageButton::Layout,
+                                             &TFsImageButton::SetLayout)
                     .WithDefault(blTextInStretchPicture),
-                IntegerProperty<TFsImageButton>(
-                    u"Space", [](TFsImageButton* B) { return B->Space(); },
-                    [](TFsImageButton* B, long long V) { B->SetSpace(static_cast<int>(V)); })
+                IntegerProperty<TFsImageButton>(u"Space", &TFsImageButton::Space, &TFsImageButton::SetSpace)
                     .WithDefault(4)
                     .InRange(0, MaxCoordinate),
-                Boolean<TFsImageButton>(u"ShowCaption", &TFsImageButton::ShowCaption,
-                                        &TFsImageButton::SetShowCaption)
+                BooleanProperty<TFsImageButton>(u"ShowCaption", &TFsImageButton::ShowCaption,
+                                                &TFsImageButton::SetShowCaption)
                     .WithDefault(true)})
       .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Caption", u"Enabled", u"Font", u"ShowHint",
                                    u"Visible", u"OnClick"}))
-      .Publish({Boolean<TFsImageButton>(u"AllowDown", &TFsImageButton::AllowDown, &TFsImageButton::SetAllowDown),
-                Boolean<TFsImageButton>(u"DownRadio", &TFsImageButton::DownRadio, &TFsImageButton::SetDownRadio),
-                ComponentProperty<TFsImageButton, TFsDrawable>(
-                    u"Background", u"TFsDrawable", [](TFsImageButton* B) { return B->Background(); },
-                    [](TFsImageButton* B, TFsDrawable* V) { B->SetBackground(V); }),
-                Boolean<TFsImageButton>(u"Down", &TFsImageButton::Down, &TFsImageButton::SetDown),
-                IntegerProperty<TFsImageButton>(
-                    u"Group", [](TFsImageButton* B) { return B->Group(); },
-                    [](TFsImageButton* B, long long V) { B->SetGroup(static_cast<int>(V)); }),
+      .Publish({BooleanProperty<TFsImageButton>(u"AllowDown", &TFsImageButton::AllowDown,
+                                                &TFsImageButton::SetAllowDown),
+                BooleanProperty<TFsImageButton>(u"DownRadio", &TFsImageButton::DownRadio,
+                                                &TFsImageButton::SetDownRadio),
+                ComponentProperty<TFsImageButton, TFsDrawable>(u"Background", u"TFsDrawable",
+                                                               &TFsImageButton::Background,
+                                                               &TFsImageButton::SetBackground),
+                BooleanProperty<TFsImageButton>(u"Down", &TFsImageButton::Down, &TFsImageButton::SetDown),
+                IntegerProperty<TFsImageButton>(u"Group", &TFsImageButton::Group, &TFsImageButton::SetGroup),
                 StatePicture(u"Picture", &TFsImageButton::Picture),
                 StatePicture(u"DisablePicture", &TFsImageButton::DisablePicture),
                 StatePicture(u"MouseOverPicture", &TFsImageButton::MouseOverPicture),
@@ -78,20 +62,17 @@ void RegisterImageButton(TClassRegistry& R) {
 // edit's.
 void RegisterEdit(TClassRegistry& R) {
   R.Register<TFsEdit>(u"TFsEdit", u"TCustomEdit")
-      .Publish({ObjectProperty<TFsEdit>(u"TipFont", u"TFont", [](TFsEdit* E) { return E->TipFont(); }),
-                ObjectProperty<TFsEdit>(u"Font", u"TFont", [](TFsEdit* E) { return E->Font(); }),
-                Boolean<TFsEdit>(u"ShowTip", &TFsEdit::ShowTip, &TFsEdit::SetShowTip),
-                StringProperty<TFsEdit>(
-                    u"Tip", [](TFsEdit* E) { return E->Tip(); }, [](TFsEdit* E, const String& V) { E->SetTip(V); })
-                    .Always(),
-                Color<TFsEdit>(u"BorderColor", &TFsEdit::BorderColor, &TFsEdit::SetBorderColor),
-                Color<TFsEdit>(u"BorderColorHover", &TFsEdit::BorderColorHover, &TFsEdit::SetBorderColorHover),
-                Boolean<TFsEdit>(u"NumberOnly", &TFsEdit::NumberOnly, &TFsEdit::SetNumberOnly)})
+      .Publish({ObjectProperty<TFsEdit>(u"TipFont", u"TFont", &TFsEdit::TipFont),
+                ObjectProperty<TFsEdit>(u"Font", u"TFont", &TFsEdit::Font),
+                BooleanProperty<TFsEdit>(u"ShowTip", &TFsEdit::ShowTip, &TFsEdit::SetShowTip),
+                StringProperty<TFsEdit>(u"Tip", &TFsEdit::Tip, &TFsEdit::SetTip).Always(),
+                ColorProperty<TFsEdit>(u"BorderColor", &TFsEdit::BorderColor, &TFsEdit::SetBorderColor),
+                ColorProperty<TFsEdit>(u"BorderColorHover", &TFsEdit::BorderColorHover, &TFsEdit::SetBorderColorHover),
+                BooleanProperty<TFsEdit>(u"NumberOnly", &TFsEdit::NumberOnly, &TFsEdit::SetNumberOnly)})
       .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Color", u"Enabled", u"MaxLength",
                                    u"ParentColor", u"ParentFont", u"ParentShowHint", u"PasswordChar", u"ReadOnly",
                                    u"ShowHint", u"TabOrder"}))
-      .Publish({StringProperty<TFsEdit>(
-                    u"Text", [](TFsEdit* E) { return E->Text(); }, [](TFsEdit* E, const String& V) { E->SetText(V); })
+      .Publish({StringProperty<TFsEdit>(u"Text", &TFsEdit::Text, &TFsEdit::SetText)
                     .StoredWhen([](TObject* O) { return !PublishedAs<TFsEdit>(O)->ShowingTip(); }),
                 StandardProperty(u"TabStop").WithDefault(true), StandardProperty(u"Visible")})
       .Publish(StandardProperties({u"OnChange", u"OnClick", u"OnDblClick", u"OnEnter", u"OnExit", u"OnKeyDown",

@@ -6,8 +6,6 @@ namespace {
 
 std::uintptr_t KeyOf(const TControl* Control) { return reinterpret_cast<std::uintptr_t>(Control); }
 
-bool IsWindowed(const TControl* Control) { return dynamic_cast<const TWinControl*>(Control) != nullptr; }
-
 // Windowed controls lie above every windowless one, so a visible one that
 // holds a windowless control's whole rectangle hides it from the eye and
 // from the mouse alike.

@@ -2,6 +2,9 @@
 // font, colour, cursor, hints, mouse handling and message dispatch) and
 // TWinControl (a control with a native widget, children, focus and keys).
 // Windowless controls are painted by their parent through WM_PAINT.
+// The two call on each other throughout, so they are declared together; they
+// are defined beside this header, one source per concern (layout.cpp,
+// paint.cpp, focus.cpp, ...).
 #pragma once
 
 #include <memory>
@@ -11,11 +14,13 @@
 #include "platform/backend/accessibility.h"
 #include "platform/backend/backend.h"
 #include "platform/base/components.h"
-#include "platform/graphics/graphics.h"
 #include "platform/base/messages.h"
+#include "platform/controls/margins.h"
+#include "platform/graphics/graphics.h"
 
 class TControl;
 class TWinControl;
+class TTopLevelWindow;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -56,31 +61,6 @@ constexpr auto csParentBackground = TControlStyleItem::csParentBackground;
 
 enum class TControlStateItem { csClicked, csFocusing, csAligning };
 using TControlState = TSet<TControlStateItem>;
-
-// Space kept around a control aligned with AlignWithMargins.
-class TMargins : public TPersistent {
- public:
-  explicit TMargins(TControl* AControl) : FControl(AControl) {}
-  int Left() const { return FLeft; }
-  int Top() const { return FTop; }
-  int Right() const { return FRight; }
-  int Bottom() const { return FBottom; }
-  void SetLeft(int Value) { Set(FLeft, Value); }
-  void SetTop(int Value) { Set(FTop, Value); }
-  void SetRight(int Value) { Set(FRight, Value); }
-  void SetBottom(int Value) { Set(FBottom, Value); }
-  void SetBounds(int ALeft, int ATop, int ARight, int ABottom);
-  void Assign(TPersistent* Source) override;
-
- private:
-  void Set(int& Field, int Value);
-  void Changed();
-  TControl* FControl;
-  int FLeft = 3;
-  int FTop = 3;
-  int FRight = 3;
-  int FBottom = 3;
-};
 
 class TControl : public TComponent {
  public:
@@ -193,7 +173,7 @@ class TControl : public TComponent {
   virtual void AdjustSize();
   // The top-level window this control lives in (itself when it is one), or
   // null while it has none.
-  TWinControl* TopLevelParent() const;
+  TTopLevelWindow* TopLevelParent() const;
 
  protected:
   virtual void Click();
@@ -217,9 +197,10 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
-  friend class TMargins;
   void FontObjectChanged(TObject* Sender);
+  void MarginsChanged(TObject* Sender);
   void HandleMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
+  void HandleMouseMove(TMessage& Message);
   void DefaultMouseEnterLeave(TMessage& Message);
 
   TWinControl* FParent = nullptr;
@@ -252,16 +233,8 @@ class TControl : public TComponent {
   String FAccessibleName;
 };
 
-// Mouse capture: while the left button is held on a control that captures the
-// mouse, every mouse message of its window goes to it.
-TControl* GetCaptureControl();
-void SetCaptureControl(TControl* Control);
-
-// The control the mouse is over. Changing it sends CM_MOUSELEAVE to the old
-// one and CM_MOUSEENTER to the new one; while a control holds the capture,
-// only that control hears of either.
-TControl* GetMouseControl();
-void SetMouseControl(TControl* Control);
+// A windowed control: one that has, or can have, a native widget.
+bool IsWindowed(const TControl* Control);
 
 struct TCreateParams {
   String Caption;
@@ -325,6 +298,19 @@ class TWinControl : public TControl {
   // Paints the background and the visible windowless children within Damage.
   void PaintControls(HDC DC, const TRect& Damage);
 
+  // What the Win32-style calls on this control's handle (winapi/) do to it.
+  // A control with a native widget of its own passes them on to the widget.
+  //
+  // SetWindowLongW(GWL_STYLE) changed the style word.
+  virtual void StyleChanged(Cardinal OldStyle, Cardinal NewStyle) { (void)OldStyle, (void)NewStyle; }
+  // RedrawWindow: RDW_INVALIDATE repaints Area of the client area (all of
+  // it when Area is null).
+  virtual void RedrawNative(const TRect* Area, Cardinal Flags);
+  // GetWindowDC and ReleaseDC: a drawing context over the whole native
+  // widget, its frame included; null where there is none.
+  virtual HDC GetNativeWindowDC() { return nullptr; }
+  virtual void ReleaseNativeWindowDC(HDC DC) { (void)DC; }
+
  protected:
   virtual void CreateParams(TCreateParams& Params);
   // Creates the native side; the base class has none of its own.
@@ -344,27 +330,6 @@ class TWinControl : public TControl {
   // visibility or state changed.
   void UpdateNativeChildren();
 
- public:
-  // What a top-level window (a form) answers for the controls inside it. They
-  // are declared here so that a control can reach its window without knowing
-  // forms; a control that is not top-level answers with nothing.
-  virtual bool IsTopLevel() const { return false; }
-  virtual backend::NativeWindow* NativeWindowObject() const { return nullptr; }
-  // The window has the keyboard focus of the desktop.
-  virtual bool Active() const { return false; }
-  virtual TWinControl* ActiveControl() const { return nullptr; }
-  // Focus bookkeeping: the old control gets CM_EXIT, the new one CM_ENTER.
-  virtual void SetFocusedControl(TWinControl* Control) { (void)Control; }
-  // A control left the window: it can no longer be the active one.
-  virtual void ControlRemoved(TControl* Control) { (void)Control; }
-
-  // Hooks behind the Win32-style calls on this control's handle.
-  virtual void StyleChanged(Cardinal OldStyle, Cardinal NewStyle) { (void)OldStyle, (void)NewStyle; }
-  virtual void RedrawNative(const TRect* Area, Cardinal Flags);
-  virtual HDC GetNativeWindowDC() { return nullptr; }
-  virtual void ReleaseNativeWindowDC(HDC DC) { (void)DC; }
-
- protected:
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
   virtual void DoEnter();

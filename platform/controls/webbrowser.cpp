@@ -1,5 +1,7 @@
 #include "platform/controls/webbrowser.h"
 
+#include "platform/controls/toplevel.h"
+
 namespace {
 
 // Without its engine the control cannot show the page. The system's default

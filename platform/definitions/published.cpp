@@ -84,152 +84,76 @@ constexpr TIdent ShapeNames[] = {{u"stRectangle", stRectangle}, {u"stSquare", st
                                  {u"stRoundRect", stRoundRect}, {u"stRoundSquare", stRoundSquare},
                                  {u"stEllipse", stEllipse},     {u"stCircle", stCircle}};
 
-int AsInt(long long V) { return static_cast<int>(V); }
-
-template <typename T>
-TPropInfo ColorProperty(String Name, TColor (T::*Get)() const, void (T::*Set)(TColor)) {
-  return IntegerProperty<T>(
-      std::move(Name), [Get](T* O) { return (O->*Get)(); },
-      [Set](T* O, long long V) { (O->*Set)(static_cast<TColor>(V)); }, ColorNames);
-}
-
-template <typename Ev>
-TPropInfo ControlEvent(String Name, String TypeName, Ev TControl::*Field) {
-  return EventProperty<TControl, Ev>(
-      std::move(Name), std::move(TypeName), [Field](TControl* C) { return C->*Field; },
-      [Field](TControl* C, Ev V) { C->*Field = V; });
-}
-
-template <typename Ev>
-TPropInfo WinControlEvent(String Name, String TypeName, Ev TWinControl::*Field) {
-  return EventProperty<TWinControl, Ev>(
-      std::move(Name), std::move(TypeName), [Field](TWinControl* C) { return C->*Field; },
-      [Field](TWinControl* C, Ev V) { C->*Field = V; });
-}
-
 bool NotParentColor(TObject* O) { return !PublishedAs<TControl>(O)->ParentColor(); }
 bool NotParentFont(TObject* O) { return !PublishedAs<TControl>(O)->ParentFont(); }
 bool NotParentShowHint(TObject* O) { return !PublishedAs<TControl>(O)->ParentShowHint(); }
 
 std::vector<TPropInfo> MakeStandardProperties() {
   std::vector<TPropInfo> L;
-  L.push_back(IntegerProperty<TControl>(
-      u"Left", [](TControl* C) { return C->Left(); }, [](TControl* C, long long V) { C->SetLeft(AsInt(V)); })
-      .InRange(-MaxCoordinate, MaxCoordinate));
-  L.push_back(IntegerProperty<TControl>(
-      u"Top", [](TControl* C) { return C->Top(); }, [](TControl* C, long long V) { C->SetTop(AsInt(V)); })
-      .InRange(-MaxCoordinate, MaxCoordinate));
-  L.push_back(IntegerProperty<TControl>(
-      u"Width", [](TControl* C) { return C->Width(); },
-      [](TControl* C, long long V) { C->SetWidth(AsInt(V)); })
-      .InRange(0, MaxCoordinate));
-  L.push_back(IntegerProperty<TControl>(
-      u"Height", [](TControl* C) { return C->Height(); },
-      [](TControl* C, long long V) { C->SetHeight(AsInt(V)); })
-      .InRange(0, MaxCoordinate));
-  L.push_back(EnumProperty<TControl>(
-                  u"Align", AlignNames, [](TControl* C) { return C->Align(); },
-                  [](TControl* C, long long V) { C->SetAlign(static_cast<TAlign>(V)); })
-                  .WithDefault(alNone));
-  L.push_back(BooleanProperty<TControl>(
-                  u"AlignWithMargins", [](TControl* C) { return C->AlignWithMargins(); },
-                  [](TControl* C, bool V) { C->SetAlignWithMargins(V); })
-                  .WithDefault(false));
-  L.push_back(ObjectProperty<TControl>(u"Margins", u"TMargins", [](TControl* C) { return C->Margins(); }));
-  L.push_back(SetProperty<TControl>(
-                  u"Anchors", AnchorNames, [](TControl* C) { return C->Anchors().Bits(); },
-                  [](TControl* C, long long V) { C->SetAnchors(TAnchors::FromBits(static_cast<std::uint32_t>(V))); })
+  L.push_back(IntegerProperty<TControl>(u"Left", &TControl::Left, &TControl::SetLeft)
+                  .InRange(-MaxCoordinate, MaxCoordinate));
+  L.push_back(IntegerProperty<TControl>(u"Top", &TControl::Top, &TControl::SetTop)
+                  .InRange(-MaxCoordinate, MaxCoordinate));
+  L.push_back(IntegerProperty<TControl>(u"Width", &TControl::Width, &TControl::SetWidth).InRange(0, MaxCoordinate));
+  L.push_back(
+      IntegerProperty<TControl>(u"Height", &TControl::Height, &TControl::SetHeight).InRange(0, MaxCoordinate));
+  L.push_back(EnumProperty<TControl>(u"Align", AlignNames, &TControl::Align, &TControl::SetAlign).WithDefault(alNone));
+  L.push_back(
+      BooleanProperty<TControl>(u"AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins)
+          .WithDefault(false));
+  L.push_back(ObjectProperty<TControl>(u"Margins", u"TMargins", &TControl::Margins));
+  L.push_back(SetProperty<TControl>(u"Anchors", AnchorNames, &TControl::Anchors, &TControl::SetAnchors)
                   .WithDefault(TAnchors{akLeft, akTop}.Bits()));
-  L.push_back(BooleanProperty<TControl>(
-                  u"AutoSize", [](TControl* C) { return C->AutoSize(); },
-                  [](TControl* C, bool V) { C->SetAutoSize(V); })
-                  .WithDefault(false));
-  L.push_back(StringProperty<TControl>(
-      u"Caption", [](TControl* C) { return C->Caption(); }, [](TControl* C, const String& V) { C->SetCaption(V); }));
+  L.push_back(BooleanProperty<TControl>(u"AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).WithDefault(false));
+  L.push_back(StringProperty<TControl>(u"Caption", &TControl::Caption, &TControl::SetCaption));
   L.push_back(ColorProperty<TControl>(u"Color", &TControl::Color, &TControl::SetColor)
                   .WithDefault(clWindow)
                   .StoredWhen(NotParentColor));
-  L.push_back(IntegerProperty<TControl>(
-                  u"Cursor", [](TControl* C) { return C->Cursor(); },
-                  [](TControl* C, long long V) { C->SetCursor(AsInt(V)); }, CursorNames)
+  L.push_back(IntegerProperty<TControl>(u"Cursor", &TControl::Cursor, &TControl::SetCursor, CursorNames)
                   .WithDefault(crDefault));
-  L.push_back(BooleanProperty<TControl>(
-                  u"Enabled", [](TControl* C) { return C->Enabled(); },
-                  [](TControl* C, bool V) { C->SetEnabled(V); })
+  L.push_back(BooleanProperty<TControl>(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).WithDefault(true));
+  L.push_back(ObjectProperty<TControl>(u"Font", u"TFont", &TControl::Font).StoredWhen(NotParentFont));
+  L.push_back(StringProperty<TControl>(u"Hint", &TControl::Hint, &TControl::SetHint));
+  L.push_back(
+      BooleanProperty<TControl>(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor).WithDefault(false));
+  L.push_back(
+      BooleanProperty<TControl>(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).WithDefault(true));
+  L.push_back(BooleanProperty<TControl>(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
                   .WithDefault(true));
-  L.push_back(ObjectProperty<TControl>(u"Font", u"TFont", [](TControl* C) { return C->Font(); })
-                  .StoredWhen(NotParentFont));
-  L.push_back(StringProperty<TControl>(
-      u"Hint", [](TControl* C) { return C->Hint(); }, [](TControl* C, const String& V) { C->SetHint(V); }));
-  L.push_back(BooleanProperty<TControl>(
-                  u"ParentColor", [](TControl* C) { return C->ParentColor(); },
-                  [](TControl* C, bool V) { C->SetParentColor(V); })
-                  .WithDefault(false));
-  L.push_back(BooleanProperty<TControl>(
-                  u"ParentFont", [](TControl* C) { return C->ParentFont(); },
-                  [](TControl* C, bool V) { C->SetParentFont(V); })
-                  .WithDefault(true));
-  L.push_back(BooleanProperty<TControl>(
-                  u"ParentShowHint", [](TControl* C) { return C->ParentShowHint(); },
-                  [](TControl* C, bool V) { C->SetParentShowHint(V); })
-                  .WithDefault(true));
-  L.push_back(BooleanProperty<TControl>(
-                  u"ShowHint", [](TControl* C) { return C->ShowHint(); },
-                  [](TControl* C, bool V) { C->SetShowHint(V); })
+  L.push_back(BooleanProperty<TControl>(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
                   .StoredWhen(NotParentShowHint));
-  L.push_back(BooleanProperty<TControl>(
-                  u"Visible", [](TControl* C) { return C->Visible(); },
-                  [](TControl* C, bool V) { C->SetVisible(V); })
-                  .WithDefault(true));
-  L.push_back(ControlEvent(u"OnClick", u"TNotifyEvent", &TControl::OnClick));
-  L.push_back(ControlEvent(u"OnDblClick", u"TNotifyEvent", &TControl::OnDblClick));
-  L.push_back(ControlEvent(u"OnMouseDown", u"TMouseEvent", &TControl::OnMouseDown));
-  L.push_back(ControlEvent(u"OnMouseEnter", u"TNotifyEvent", &TControl::OnMouseEnter));
-  L.push_back(ControlEvent(u"OnMouseLeave", u"TNotifyEvent", &TControl::OnMouseLeave));
-  L.push_back(ControlEvent(u"OnMouseMove", u"TMouseMoveEvent", &TControl::OnMouseMove));
-  L.push_back(ControlEvent(u"OnMouseUp", u"TMouseEvent", &TControl::OnMouseUp));
+  L.push_back(BooleanProperty<TControl>(u"Visible", &TControl::Visible, &TControl::SetVisible).WithDefault(true));
+  L.push_back(EventProperty(u"OnClick", u"TNotifyEvent", &TControl::OnClick));
+  L.push_back(EventProperty(u"OnDblClick", u"TNotifyEvent", &TControl::OnDblClick));
+  L.push_back(EventProperty(u"OnMouseDown", u"TMouseEvent", &TControl::OnMouseDown));
+  L.push_back(EventProperty(u"OnMouseEnter", u"TNotifyEvent", &TControl::OnMouseEnter));
+  L.push_back(EventProperty(u"OnMouseLeave", u"TNotifyEvent", &TControl::OnMouseLeave));
+  L.push_back(EventProperty(u"OnMouseMove", u"TMouseMoveEvent", &TControl::OnMouseMove));
+  L.push_back(EventProperty(u"OnMouseUp", u"TMouseEvent", &TControl::OnMouseUp));
 
-  L.push_back(IntegerProperty<TWinControl>(
-                  u"TabOrder", [](TWinControl* C) { return C->TabOrder(); },
-                  [](TWinControl* C, long long V) { C->SetTabOrder(AsInt(V)); })
+  L.push_back(IntegerProperty<TWinControl>(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
                   .StoredWhen([](TObject* O) { return PublishedAs<TWinControl>(O)->TabOrder() >= 0; })
                   .InRange(-1, INT32_MAX));
-  L.push_back(BooleanProperty<TWinControl>(
-                  u"TabStop", [](TWinControl* C) { return C->TabStop(); },
-                  [](TWinControl* C, bool V) { C->SetTabStop(V); })
-                  .WithDefault(false));
-  L.push_back(WinControlEvent(u"OnEnter", u"TNotifyEvent", &TWinControl::OnEnter));
-  L.push_back(WinControlEvent(u"OnExit", u"TNotifyEvent", &TWinControl::OnExit));
-  L.push_back(WinControlEvent(u"OnKeyDown", u"TKeyEvent", &TWinControl::OnKeyDown));
-  L.push_back(WinControlEvent(u"OnKeyPress", u"TKeyPressEvent", &TWinControl::OnKeyPress));
-  L.push_back(WinControlEvent(u"OnKeyUp", u"TKeyEvent", &TWinControl::OnKeyUp));
+  L.push_back(
+      BooleanProperty<TWinControl>(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).WithDefault(false));
+  L.push_back(EventProperty(u"OnEnter", u"TNotifyEvent", &TWinControl::OnEnter));
+  L.push_back(EventProperty(u"OnExit", u"TNotifyEvent", &TWinControl::OnExit));
+  L.push_back(EventProperty(u"OnKeyDown", u"TKeyEvent", &TWinControl::OnKeyDown));
+  L.push_back(EventProperty(u"OnKeyPress", u"TKeyPressEvent", &TWinControl::OnKeyPress));
+  L.push_back(EventProperty(u"OnKeyUp", u"TKeyEvent", &TWinControl::OnKeyUp));
 
-  L.push_back(BooleanProperty<TCustomEdit>(
-                  u"Ctl3D", [](TCustomEdit* C) { return C->Ctl3D(); },
-                  [](TCustomEdit* C, bool V) { C->SetCtl3D(V); })
-                  .WithDefault(true));
-  L.push_back(IntegerProperty<TCustomEdit>(
-                  u"MaxLength", [](TCustomEdit* C) { return C->MaxLength(); },
-                  [](TCustomEdit* C, long long V) { C->SetMaxLength(AsInt(V)); })
+  L.push_back(BooleanProperty<TCustomEdit>(u"Ctl3D", &TCustomEdit::Ctl3D, &TCustomEdit::SetCtl3D).WithDefault(true));
+  L.push_back(IntegerProperty<TCustomEdit>(u"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength)
                   .WithDefault(0)
                   .InRange(0, INT32_MAX));
-  L.push_back(BooleanProperty<TCustomEdit>(
-                  u"ParentCtl3D", [](TCustomEdit* C) { return C->ParentCtl3D(); },
-                  [](TCustomEdit* C, bool V) { C->SetParentCtl3D(V); })
+  L.push_back(BooleanProperty<TCustomEdit>(u"ParentCtl3D", &TCustomEdit::ParentCtl3D, &TCustomEdit::SetParentCtl3D)
                   .WithDefault(true));
-  L.push_back(CharProperty<TCustomEdit>(
-                  u"PasswordChar", [](TCustomEdit* C) { return C->PasswordChar(); },
-                  [](TCustomEdit* C, char16_t V) { C->SetPasswordChar(V); })
+  L.push_back(CharProperty<TCustomEdit>(u"PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar)
                   .WithDefault(0));
-  L.push_back(BooleanProperty<TCustomEdit>(
-                  u"ReadOnly", [](TCustomEdit* C) { return C->ReadOnly(); },
-                  [](TCustomEdit* C, bool V) { C->SetReadOnly(V); })
-                  .WithDefault(false));
-  L.push_back(StringProperty<TCustomEdit>(
-      u"Text", [](TCustomEdit* C) { return C->Text(); }, [](TCustomEdit* C, const String& V) { C->SetText(V); }));
-  L.push_back(EventProperty<TCustomEdit, TNotifyEvent>(
-      u"OnChange", u"TNotifyEvent", [](TCustomEdit* C) { return C->OnChange; },
-      [](TCustomEdit* C, TNotifyEvent V) { C->OnChange = V; }));
+  L.push_back(
+      BooleanProperty<TCustomEdit>(u"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).WithDefault(false));
+  L.push_back(StringProperty<TCustomEdit>(u"Text", &TCustomEdit::Text, &TCustomEdit::SetText));
+  L.push_back(EventProperty(u"OnChange", u"TNotifyEvent", &TCustomEdit::OnChange));
   return L;
 }
 
@@ -241,45 +165,26 @@ const std::vector<TPropInfo>& StandardTable() {
 void RegisterGraphicsObjects(TClassRegistry& R) {
   R.Register<TPersistent>(u"TPersistent", u"");
   R.Register<TFont>(u"TFont", u"TPersistent")
-      .Publish({IntegerProperty<TFont>(
-                    u"Charset", [](TFont* F) { return F->Charset(); },
-                    [](TFont* F, long long V) { F->SetCharset(static_cast<TFontCharset>(V)); }, CharsetNames)
-                    .InRange(0, 255),
+      .Publish({IntegerProperty<TFont>(u"Charset", &TFont::Charset, &TFont::SetCharset, CharsetNames).InRange(0, 255),
                 ColorProperty<TFont>(u"Color", &TFont::Color, &TFont::SetColor),
-                IntegerProperty<TFont>(
-                    u"Height", [](TFont* F) { return F->Height(); },
-                    [](TFont* F, long long V) { F->SetHeight(AsInt(V)); })
+                IntegerProperty<TFont>(u"Height", &TFont::Height, &TFont::SetHeight)
                     .InRange(-MaxFontHeight, MaxFontHeight),
-                StringProperty<TFont>(
-                    u"Name", [](TFont* F) { return F->Name(); }, [](TFont* F, const String& V) { F->SetName(V); })
-                    .Always(),
-                SetProperty<TFont>(
-                    u"Style", FontStyleNames, [](TFont* F) { return F->Style().Bits(); },
-                    [](TFont* F, long long V) { F->SetStyle(TFontStyles::FromBits(static_cast<std::uint32_t>(V))); })});
+                StringProperty<TFont>(u"Name", &TFont::Name, &TFont::SetName).Always(),
+                SetProperty<TFont>(u"Style", FontStyleNames, &TFont::Style, &TFont::SetStyle)});
 
   R.Register<TBrush>(u"TBrush", u"TPersistent")
       .Publish({ColorProperty<TBrush>(u"Color", &TBrush::Color, &TBrush::SetColor).WithDefault(clWhite),
-                EnumProperty<TBrush>(
-                    u"Style", BrushStyleNames, [](TBrush* B) { return B->Style(); },
-                    [](TBrush* B, long long V) { B->SetStyle(static_cast<TBrushStyle>(V)); })
+                EnumProperty<TBrush>(u"Style", BrushStyleNames, &TBrush::Style, &TBrush::SetStyle)
                     .WithDefault(bsSolid)});
   R.Register<TPen>(u"TPen", u"TPersistent")
       .Publish({ColorProperty<TPen>(u"Color", &TPen::Color, &TPen::SetColor).WithDefault(clBlack),
-                EnumProperty<TPen>(
-                    u"Style", PenStyleNames, [](TPen* P) { return P->Style(); },
-                    [](TPen* P, long long V) { P->SetStyle(static_cast<TPenStyle>(V)); })
-                    .WithDefault(psSolid),
-                IntegerProperty<TPen>(
-                    u"Width", [](TPen* P) { return P->Width(); }, [](TPen* P, long long V) { P->SetWidth(AsInt(V)); })
+                EnumProperty<TPen>(u"Style", PenStyleNames, &TPen::Style, &TPen::SetStyle).WithDefault(psSolid),
+                IntegerProperty<TPen>(u"Width", &TPen::Width, &TPen::SetWidth)
                     .WithDefault(1)
                     .InRange(0, MaxCoordinate)});
 
   auto Margin = [](String Name, int (TMargins::*Get)() const, void (TMargins::*Set)(int)) {
-    return IntegerProperty<TMargins>(
-               std::move(Name), [Get](TMargins* M) { return (M->*Get)(); },
-               [Set](TMargins* M, long long V) { (M->*Set)(AsInt(V)); })
-        .WithDefault(3)
-        .InRange(0, MaxCoordinate);
+    return IntegerProperty<TMargins>(std::move(Name), Get, Set).WithDefault(3).InRange(0, MaxCoordinate);
   };
   R.Register<TMargins>(u"TMargins", u"TPersistent")
       .Publish({Margin(u"Left", &TMargins::Left, &TMargins::SetLeft), Margin(u"Top", &TMargins::Top, &TMargins::SetTop),
@@ -289,8 +194,7 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
   // A picture is stored as the file its graphic encodes to; reading it picks
   // the graphic class by the data's signature.
   TPropInfo PictureData = DataProperty<TPicture>(
-      u"Data", [](TPicture* P) { return EncodePictureData(*P); },
-      [](TPicture* P, std::span<const std::uint8_t> V) { P->LoadFromMemory(V); });
+      u"Data", [](TPicture* P) { return EncodePictureData(*P); }, &TPicture::LoadFromMemory);
   PictureData.SetDenseData = [](TObject* O, int Scale, std::span<const std::uint8_t> V) {
     PublishedAs<TPicture>(O)->LoadDenseFromMemory(Scale, V);
   };
@@ -308,27 +212,20 @@ void RegisterControls(TClassRegistry& R) {
   R.Register<TCustomForm>(u"TCustomForm", u"TWinControl")
       .Publish({StandardProperty(u"Width").StoredWhen([](TObject*) { return false; }),
                 StandardProperty(u"Height").StoredWhen([](TObject*) { return false; }),
-                EnumProperty<TCustomForm>(
-                    u"BorderStyle", FormBorderStyleNames, [](TCustomForm* F) { return F->BorderStyle(); },
-                    [](TCustomForm* F, long long V) { F->SetBorderStyle(static_cast<TFormBorderStyle>(V)); })
+                EnumProperty<TCustomForm>(u"BorderStyle", FormBorderStyleNames, &TCustomForm::BorderStyle,
+                                          &TCustomForm::SetBorderStyle)
                     .WithDefault(bsSizeable),
                 StandardProperty(u"Caption"),
-                IntegerProperty<TCustomForm>(
-                    u"ClientHeight", [](TCustomForm* F) { return F->ClientHeight(); },
-                    [](TCustomForm* F, long long V) { F->SetClientHeight(AsInt(V)); })
+                IntegerProperty<TCustomForm>(u"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
                     .InRange(0, MaxCoordinate),
-                IntegerProperty<TCustomForm>(
-                    u"ClientWidth", [](TCustomForm* F) { return F->ClientWidth(); },
-                    [](TCustomForm* F, long long V) { F->SetClientWidth(AsInt(V)); })
+                IntegerProperty<TCustomForm>(u"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
                     .InRange(0, MaxCoordinate),
                 StandardProperty(u"Color").WithDefault(clBtnFace),
                 ColorProperty<TCustomForm>(u"TransparentColorValue", &TCustomForm::TransparentColorValue,
                                            &TCustomForm::SetTransparentColorValue)
                     .WithDefault(clBlack),
                 StandardProperty(u"Font").StoredWhen(nullptr),
-                EnumProperty<TCustomForm>(
-                    u"Position", PositionNames, [](TCustomForm* F) { return F->Position(); },
-                    [](TCustomForm* F, long long V) { F->SetPosition(static_cast<TPosition>(V)); })
+                EnumProperty<TCustomForm>(u"Position", PositionNames, &TCustomForm::Position, &TCustomForm::SetPosition)
                     .WithDefault(poDesigned),
                 StandardProperty(u"ShowHint").StoredWhen(nullptr).WithDefault(false),
                 // The platform lays out at 96 pixels per inch and measures text
@@ -349,9 +246,7 @@ void RegisterControls(TClassRegistry& R) {
                 StandardProperty(u"Margins"),
                 StandardProperty(u"ParentColor"), StandardProperty(u"ParentFont"),
                 StandardProperty(u"ParentShowHint"), StandardProperty(u"ShowHint"),
-                BooleanProperty<TLabel>(
-                    u"Transparent", [](TLabel* L) { return L->Transparent(); },
-                    [](TLabel* L, bool V) { L->SetTransparent(V); })
+                BooleanProperty<TLabel>(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
                     .WithDefault(false),
                 StandardProperty(u"Visible")})
       .Publish(StandardProperties(MouseEvents));
@@ -359,43 +254,29 @@ void RegisterControls(TClassRegistry& R) {
   R.Register<TImage>(u"TImage", u"TGraphicControl")
       .Publish(StandardProperties(Placement))
       .Publish({StandardProperty(u"AutoSize"),
-                BooleanProperty<TImage>(
-                    u"Center", [](TImage* I) { return I->Center(); }, [](TImage* I, bool V) { I->SetCenter(V); })
-                    .WithDefault(false),
+                BooleanProperty<TImage>(u"Center", &TImage::Center, &TImage::SetCenter).WithDefault(false),
                 StandardProperty(u"Enabled"), StandardProperty(u"Margins"), StandardProperty(u"ParentShowHint"),
-                ObjectProperty<TImage>(u"Picture", u"TPicture", [](TImage* I) { return I->Picture(); }),
-                StandardProperty(u"ShowHint"),
-                BooleanProperty<TImage>(
-                    u"Stretch", [](TImage* I) { return I->Stretch(); }, [](TImage* I, bool V) { I->SetStretch(V); })
-                    .WithDefault(false),
+                ObjectProperty<TImage>(u"Picture", u"TPicture", &TImage::Picture), StandardProperty(u"ShowHint"),
+                BooleanProperty<TImage>(u"Stretch", &TImage::Stretch, &TImage::SetStretch).WithDefault(false),
                 StandardProperty(u"Visible")})
       .Publish(StandardProperties(MouseEvents));
 
   R.Register<TShape>(u"TShape", u"TGraphicControl")
       .Publish(StandardProperties(Placement))
-      .Publish({ObjectProperty<TShape>(u"Brush", u"TBrush", [](TShape* S) { return S->Brush(); }),
-                StandardProperty(u"Enabled"), StandardProperty(u"Margins"),
-                ObjectProperty<TShape>(u"Pen", u"TPen", [](TShape* S) { return S->Pen(); }),
-                EnumProperty<TShape>(
-                    u"Shape", ShapeNames, [](TShape* S) { return S->Shape(); },
-                    [](TShape* S, long long V) { S->SetShape(static_cast<TShapeType>(V)); })
-                    .WithDefault(stRectangle),
+      .Publish({ObjectProperty<TShape>(u"Brush", u"TBrush", &TShape::Brush), StandardProperty(u"Enabled"),
+                StandardProperty(u"Margins"), ObjectProperty<TShape>(u"Pen", u"TPen", &TShape::Pen),
+                EnumProperty<TShape>(u"Shape", ShapeNames, &TShape::Shape, &TShape::SetShape).WithDefault(stRectangle),
                 StandardProperty(u"Visible")})
       .Publish(StandardProperties(
           {u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp"}));
 
   R.Register<TTimer>(u"TTimer", u"TComponent")
-      .Publish({BooleanProperty<TTimer>(
-                    u"Enabled", [](TTimer* T) { return T->Enabled(); }, [](TTimer* T, bool V) { T->SetEnabled(V); })
-                    .WithDefault(true),
-                IntegerProperty<TTimer>(
-                    u"Interval", [](TTimer* T) { return T->Interval(); },
-                    [](TTimer* T, long long V) { T->SetInterval(static_cast<unsigned>(V)); })
+      .Publish({BooleanProperty<TTimer>(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).WithDefault(true),
+                IntegerProperty<TTimer>(u"Interval", &TTimer::Interval, &TTimer::SetInterval)
                     .WithDefault(1000)
                     .InRange(0, INT32_MAX),
-                EventProperty<TTimer, TNotifyEvent>(
-                    u"OnTimer", u"TNotifyEvent", [](TTimer* T) { return T->OnTimer(); },
-                    [](TTimer* T, TNotifyEvent V) { T->SetOnTimer(V); })});
+                EventProperty<TTimer, TNotifyEvent>(u"OnTimer", u"TNotifyEvent", &TTimer::OnTimer,
+                                                    &TTimer::SetOnTimer)});
 
   R.Register<TCustomEdit>(u"TCustomEdit", u"TWinControl");
   R.Register<TEdit>(u"TEdit", u"TCustomEdit")
@@ -415,9 +296,7 @@ void RegisterControls(TClassRegistry& R) {
       .Publish(StandardProperties(Placement))
       .Publish({StandardProperty(u"Margins"), StandardProperty(u"TabOrder"),
                 StandardProperty(u"TabStop").WithDefault(true),
-                BooleanProperty<TWebBrowser>(
-                    u"Visible", [](TWebBrowser* W) { return W->Visible(); },
-                    [](TWebBrowser* W, bool V) { W->SetVisible(V); })
+                BooleanProperty<TWebBrowser>(u"Visible", &TWebBrowser::Visible, &TWebBrowser::SetVisible)
                     .WithDefault(true),
                 DataProperty<TWebBrowser>(u"ControlData", nullptr,
                                           [](TWebBrowser*, std::span<const std::uint8_t>) {})})

@@ -34,6 +34,12 @@ std::vector<TPropInfo> StandardProperties(std::initializer_list<std::u16string_v
 // Colour names (clPurple, clWindowText, ...) for a property of kind Integer.
 TIdentTable ColorIdents();
 
+// A colour property of T, written by name where the colour has one.
+template <typename T>
+TPropInfo ColorProperty(String Name, TColor (T::*Get)() const, void (T::*Set)(TColor)) {
+  return IntegerProperty<T>(std::move(Name), Get, Set, ColorIdents());
+}
+
 // The data a picture is stored as in a form definition: its graphic encoded
 // as a file of the graphic's own format, which loading picks again by its
 // signature; empty for an empty picture. A graphic that cannot be encoded

@@ -103,14 +103,49 @@ T* PublishedAs(TObject* Object) {
   throw EInvalidOperation(u"A published property was used on an object of another class");
 }
 
+// The property templates below take a getter and a setter as T's member
+// functions (&T::Left, &T::SetLeft), or as anything callable with a T* (and
+// the value) where reading or writing does more than forward to a member.
+// A getter may be nullptr where a property is read and never written.
+
+// What an ordinal setter takes its value as: the parameter type of a member
+// function, or the number as read for anything else.
+template <typename S>
+struct TOrdinalSetterValue {
+  using Type = long long;
+};
+template <typename C, typename A>
+struct TOrdinalSetterValue<void (C::*)(A)> {
+  using Type = std::remove_cvref_t<A>;
+};
+
+// An ordinal value as the number a definition holds, and back: a number or
+// an enumeration as itself, a set (TSet) as its bit mask.
+template <typename V>
+long long OrdinalOf(const V& Value) {
+  if constexpr (requires { Value.Bits(); })
+    return static_cast<long long>(Value.Bits());
+  else
+    return static_cast<long long>(Value);
+}
+template <typename V>
+V OrdinalAs(long long Number) {
+  if constexpr (requires { V::FromBits(std::uint32_t{}); })
+    return V::FromBits(static_cast<std::uint32_t>(Number));
+  else
+    return static_cast<V>(Number);
+}
+
 template <typename T, typename G, typename S>
 TPropInfo OrdinalProperty(TPropKind Kind, String Name, G Get, S Set) {
   TPropInfo P;
   P.Name = std::move(Name);
   P.Kind = Kind;
   if constexpr (!std::is_same_v<G, std::nullptr_t>)
-    P.GetOrd = [Get](TObject* O) { return static_cast<long long>(Get(PublishedAs<T>(O))); };
-  P.SetOrd = [Set](TObject* O, long long V) { Set(PublishedAs<T>(O), V); };
+    P.GetOrd = [Get](TObject* O) { return OrdinalOf(std::invoke(Get, PublishedAs<T>(O))); };
+  P.SetOrd = [Set](TObject* O, long long V) {
+    std::invoke(Set, PublishedAs<T>(O), OrdinalAs<typename TOrdinalSetterValue<S>::Type>(V));
+  };
   return P;
 }
 
@@ -124,13 +159,13 @@ TPropInfo IntegerProperty(String Name, G Get, S Set, TIdentTable Names = {}) {
 template <typename T, typename G, typename S>
 TPropInfo BooleanProperty(String Name, G Get, S Set) {
   return OrdinalProperty<T>(TPropKind::Boolean, std::move(Name), Get,
-                            [Set](T* O, long long V) { Set(O, V != 0); });
+                            [Set](T* O, long long V) { std::invoke(Set, O, V != 0); });
 }
 
 template <typename T, typename G, typename S>
 TPropInfo CharProperty(String Name, G Get, S Set) {
   TPropInfo P = OrdinalProperty<T>(TPropKind::Char, std::move(Name), Get,
-                                   [Set](T* O, long long V) { Set(O, static_cast<char16_t>(V)); });
+                                   [Set](T* O, long long V) { std::invoke(Set, O, static_cast<char16_t>(V)); });
   P.Min = 0;
   P.Max = 0xFFFF;
   return P;
@@ -155,8 +190,8 @@ TPropInfo StringProperty(String Name, G Get, S Set) {
   TPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TPropKind::String;
-  P.GetStr = [Get](TObject* O) { return String(Get(PublishedAs<T>(O))); };
-  P.SetStr = [Set](TObject* O, const String& V) { Set(PublishedAs<T>(O), V); };
+  P.GetStr = [Get](TObject* O) { return String(std::invoke(Get, PublishedAs<T>(O))); };
+  P.SetStr = [Set](TObject* O, const String& V) { std::invoke(Set, PublishedAs<T>(O), V); };
   return P;
 }
 
@@ -166,7 +201,7 @@ TPropInfo ObjectProperty(String Name, String Class, G Get) {
   P.Name = std::move(Name);
   P.Kind = TPropKind::Object;
   P.ObjectClass = std::move(Class);
-  P.GetObject = [Get](TObject* O) -> TPersistent* { return Get(PublishedAs<T>(O)); };
+  P.GetObject = [Get](TObject* O) -> TPersistent* { return std::invoke(Get, PublishedAs<T>(O)); };
   return P;
 }
 
@@ -176,8 +211,8 @@ TPropInfo DataProperty(String Name, G Get, S Set) {
   P.Name = std::move(Name);
   P.Kind = TPropKind::Data;
   if constexpr (!std::is_same_v<G, std::nullptr_t>)
-    P.GetData = [Get](TObject* O) { return Get(PublishedAs<T>(O)); };
-  P.SetData = [Set](TObject* O, std::span<const std::uint8_t> V) { Set(PublishedAs<T>(O), V); };
+    P.GetData = [Get](TObject* O) { return std::invoke(Get, PublishedAs<T>(O)); };
+  P.SetData = [Set](TObject* O, std::span<const std::uint8_t> V) { std::invoke(Set, PublishedAs<T>(O), V); };
   return P;
 }
 
@@ -189,10 +224,10 @@ TPropInfo EventProperty(String Name, String TypeName, G Get, S Set) {
   P.EventType = typeid(Ev);
   P.EventTypeName = std::move(TypeName);
   P.GetEvent = [Get](TObject* O) {
-    Ev Value = Get(PublishedAs<T>(O));
+    Ev Value = std::invoke(Get, PublishedAs<T>(O));
     return Value ? std::any(Value) : std::any();
   };
-  P.SetEvent = [Set](TObject* O, const std::any& V) { Set(PublishedAs<T>(O), std::any_cast<Ev>(V)); };
+  P.SetEvent = [Set](TObject* O, const std::any& V) { std::invoke(Set, PublishedAs<T>(O), std::any_cast<Ev>(V)); };
   P.SameEvent = [](const std::any& A, const std::any& B) {
     const Ev* L = std::any_cast<Ev>(&A);
     const Ev* R = std::any_cast<Ev>(&B);
@@ -201,17 +236,23 @@ TPropInfo EventProperty(String Name, String TypeName, G Get, S Set) {
   return P;
 }
 
+// An event held in a field of T (T::OnClick).
+template <typename T, typename Ev>
+TPropInfo EventProperty(String Name, String TypeName, Ev T::*Field) {
+  return EventProperty<T, Ev>(std::move(Name), std::move(TypeName), Field, [Field](T* O, Ev V) { O->*Field = V; });
+}
+
 template <typename T, typename C, typename G, typename S>
 TPropInfo ComponentProperty(String Name, String Class, G Get, S Set) {
   TPropInfo P;
   P.Name = std::move(Name);
   P.Kind = TPropKind::Component;
   P.ComponentClass = std::move(Class);
-  P.GetComponent = [Get](TObject* O) -> TComponent* { return Get(PublishedAs<T>(O)); };
+  P.GetComponent = [Get](TObject* O) -> TComponent* { return std::invoke(Get, PublishedAs<T>(O)); };
   P.SetComponent = [Set](TObject* O, TComponent* V) {
     C* Typed = dynamic_cast<C*>(V);
     if (V && !Typed) return false;
-    Set(PublishedAs<T>(O), Typed);
+    std::invoke(Set, PublishedAs<T>(O), Typed);
     return true;
   };
   return P;

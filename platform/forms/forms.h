@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/controls/controls.h"
+#include "platform/controls/toplevel.h"
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition {
@@ -32,7 +32,7 @@ constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 
-class TCustomForm : public TWinControl {
+class TCustomForm : public TTopLevelWindow {
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
@@ -69,9 +69,7 @@ class TCustomForm : public TWinControl {
   bool Active() const override;
   void SetFocus() override;
 
-  void ControlRemoved(TControl* Control) override;
   void SetIcons(std::vector<TPixelBuffer> Icons);
-  bool IsTopLevel() const override { return true; }
   backend::NativeWindow* NativeWindowObject() const override { return FNativeWindow.get(); }
 
   // A left press where the hit test answered HitCode (see hittest.h): over
@@ -95,6 +93,7 @@ class TCustomForm : public TWinControl {
   // Called after each paint of the window, so that a form can tell when its
   // first frame is on the screen.
   virtual void Painted() {}
+  void ControlRemoved(TControl* Control) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/base/eventguard.h"
+#include "platform/controls/capture.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/hittest.h"

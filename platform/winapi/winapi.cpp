@@ -29,7 +29,7 @@ String OrEmpty(const char16_t* Text) { return Text ? String(Text) : String(); }
 int MessageBoxW(HWND hWnd, const char16_t* Text, const char16_t* Caption, Cardinal Type) {
   backend::NativeWindow* Owner = nullptr;
   if (hWnd && hWnd->Control)
-    if (TWinControl* Window = hWnd->Control->TopLevelParent()) Owner = Window->NativeWindowObject();
+    if (TTopLevelWindow* Window = hWnd->Control->TopLevelParent()) Owner = Window->NativeWindowObject();
   return backend::Current().ShowMessageBox(Owner, OrEmpty(Text), OrEmpty(Caption), Type);
 }
 

@@ -10,12 +10,10 @@ was built with (TORVANE_BUILT_SITE)."""
 
 import os
 import stat
-import struct
 import subprocess
 import sys
 import threading
 import unittest
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -68,55 +66,11 @@ def caption_button(window_width, from_right):
     return (window_width - from_right, 0) + BUTTON_SIZE
 
 
-def read_png(path):
-    """An 8-bit RGB or RGBA, non-interlaced PNG as (width, height, channels,
-    bytes row by row)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s is not a PNG" % path)
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour_type not in (2, 6) or interlace:
-                raise ValueError("%s: only 8-bit RGB or RGBA, not interlaced" % path)
-            channels = 3 if colour_type == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    out, previous, i = bytearray(), bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += line
-        previous = line
-    return width, height, channels, bytes(out)
-
-
 def asset_over(name, ground):
     """An asset picture blended over a ground: a flat colour, or a function
     of (x, y) in the picture that gives the colour beneath that pixel. As a
     harness.Image."""
-    width, height, channels, px = read_png(os.path.join(ASSETS, name))
+    width, height, channels, px = harness.read_png(os.path.join(ASSETS, name))
     under = ground if callable(ground) else lambda x, y: ground
     rgb = bytearray()
     for i in range(0, len(px), channels):

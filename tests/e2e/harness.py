@@ -12,6 +12,7 @@ What it offers:
   keys (mouse_move, mouse_down, mouse_up, click, drag, type_text with non-ASCII
   text, key); screenshot() as an Image (pixel, count, crop, save_png);
   files_written() under the private home.
+- read_png(path): a PNG file's pixels, as the pictures the program shows.
 - Selection: text offered as the clipboard or the primary selection (xclip).
 - InputMethod: a private D-Bus session and an ibus daemon on a Display with
   one engine selected; env for the programs that should use it.
@@ -153,6 +154,9 @@ def web_processes(pid):
     return [child for child, name in descendants(pid) if name.startswith("WebKitWebProces")]
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
 class Image:
     """A screenshot: width, height and RGB bytes, row by row."""
 
@@ -212,8 +216,52 @@ class Image:
 
         header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) +
+            f.write(PNG_SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) +
                     chunk(b"IEND", b""))
+
+
+def read_png(path):
+    """An 8-bit RGB or RGBA, non-interlaced PNG as (width, height, channels,
+    bytes row by row)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("%s is not a PNG" % path)
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour_type not in (2, 6) or interlace:
+                raise ValueError("%s: only 8-bit RGB or RGBA, not interlaced" % path)
+            channels = 3 if colour_type == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    out, previous, i = bytearray(), bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        previous = line
+    return width, height, channels, bytes(out)
 
 
 class Window:

@@ -6,7 +6,7 @@ import os
 
 from app_case import (ASSETS, BAR, BAR_HEIGHT, CLOSE_FROM_RIGHT, COMPACT, FOOTER_HEIGHT, LINK, LINK_TEXT, LOGO,
                       MAXIMIZE_FROM_RIGHT, MINIMIZE_FROM_RIGHT, OUTLINE, PILL, PILL_TEXT, QUERY, TITLE, TITLE_TEXT,
-                      WHITE, WINDOW, AppCase, caption_button, harness, read_png, shows_button_picture,
+                      WHITE, WINDOW, AppCase, caption_button, harness, shows_button_picture,
                       wait_for)
 
 ICON_SIZES = [128, 96, 72, 64, 48, 32, 24, 16]
@@ -34,7 +34,7 @@ class CompactWindowTest(AppCase):
                                    message="the window has no icons")
         self.assertEqual(sorted(found, reverse=True), [(s, s) for s in ICON_SIZES])
         # The 32-pixel icon is the program's own picture, straight alpha.
-        width, height, channels, px = read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
+        width, height, channels, px = harness.read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
         self.assertEqual(channels, 4)
         expected = [px[i + 3] << 24 | px[i] << 16 | px[i + 1] << 8 | px[i + 2] for i in range(0, len(px), 4)]
         self.assertEqual(found[(32, 32)], expected)

@@ -6,7 +6,7 @@ import os
 import unittest
 
 import test_app_compact
-from app_case import ASSETS, COMPACT, read_png
+from app_case import ASSETS, COMPACT, harness
 from wine_case import WineAppCase
 
 
@@ -19,7 +19,7 @@ class WineCompactTest(WineAppCase, test_app_compact.CompactWindowTest):
         found = test_app_compact.icons(self.window.cardinals("_NET_WM_ICON"))
         self.assertIn((16, 16), found)
         # The 32-pixel icon is the program's own picture, straight alpha.
-        width, height, channels, px = read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
+        width, height, channels, px = harness.read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
         expected = [px[i + 3] << 24 | px[i] << 16 | px[i + 1] << 8 | px[i + 2] for i in range(0, len(px), 4)]
         self.assertEqual(found.get((32, 32)), expected)
 

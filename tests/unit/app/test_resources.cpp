@@ -16,6 +16,7 @@
 
 #include "app/resources.h"
 #include "platform/png/pngimage.h"
+#include "png_samples.h"
 
 namespace {
 
@@ -63,21 +64,6 @@ bool IsWindowPicture(const TExpected& Picture) { return !Picture.Name.starts_wit
 
 std::string DoubleDensityName(std::string_view Name) { return "2x/" + std::string(Name); }
 
-std::uint32_t ReadBigEndian(std::span<const std::uint8_t> Bytes, std::size_t At) {
-  return std::uint32_t{Bytes[At]} << 24 | std::uint32_t{Bytes[At + 1]} << 16 | std::uint32_t{Bytes[At + 2]} << 8 |
-         std::uint32_t{Bytes[At + 3]};
-}
-
-// The CRC-32 PNG chunks carry (polynomial 0xEDB88320, reflected).
-std::uint32_t Crc32(std::span<const std::uint8_t> Bytes) {
-  std::uint32_t Crc = 0xFFFFFFFFu;
-  for (std::uint8_t Byte : Bytes) {
-    Crc ^= Byte;
-    for (int Bit = 0; Bit < 8; ++Bit) Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
-  }
-  return ~Crc;
-}
-
 struct TPngHeader {
   std::uint32_t Width = 0;
   std::uint32_t Height = 0;
@@ -89,38 +75,25 @@ struct TPngHeader {
 // Walks the whole chunk list: a file cut short or altered in embedding fails
 // here even where its header still reads right.
 void ReadPng(std::span<const std::uint8_t> Bytes, TPngHeader& Header) {
-  static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  ASSERT_GE(Bytes.size(), sizeof Signature);
-  ASSERT_TRUE(std::equal(std::begin(Signature), std::end(Signature), Bytes.begin())) << "no PNG signature";
-
-  std::size_t At = sizeof Signature;
-  bool SawHeader = false;
+  using namespace png_samples;
+  const TPngChunks File = ReadPngChunks(Bytes);
+  ASSERT_TRUE(File.Signed) << "no PNG signature";
+  ASSERT_TRUE(File.Complete) << "chunk list runs past the end at byte " << File.End;
+  const TPngChunk& First = File.Chunks.front();
+  ASSERT_EQ(First.Type, "IHDR") << "the first chunk must be the header";
+  ASSERT_EQ(First.Data.size(), 13u);
+  Header.Width = GetU32(First.Data, 0);
+  Header.Height = GetU32(First.Data, 4);
+  Header.BitDepth = First.Data[8];
+  Header.ColourType = First.Data[9];
+  Header.Interlace = First.Data[12];
   bool SawData = false;
-  while (true) {
-    ASSERT_LE(At + 12, Bytes.size()) << "chunk list runs past the end at byte " << At;
-    const std::uint32_t Length = ReadBigEndian(Bytes, At);
-    ASSERT_LE(At + 12 + std::size_t{Length}, Bytes.size()) << "chunk runs past the end at byte " << At;
-    const std::string Type(reinterpret_cast<const char*>(&Bytes[At + 4]), 4);
-    const auto TypeAndData = Bytes.subspan(At + 4, 4 + std::size_t{Length});
-    EXPECT_EQ(Crc32(TypeAndData), ReadBigEndian(Bytes, At + 8 + Length)) << "bad checksum on " << Type;
-    const auto Data = Bytes.subspan(At + 8, Length);
-
-    if (!SawHeader) {
-      ASSERT_EQ(Type, "IHDR") << "the first chunk must be the header";
-      ASSERT_EQ(Length, 13u);
-      Header.Width = ReadBigEndian(Data, 0);
-      Header.Height = ReadBigEndian(Data, 4);
-      Header.BitDepth = Data[8];
-      Header.ColourType = Data[9];
-      Header.Interlace = Data[12];
-      SawHeader = true;
-    }
-    if (Type == "IDAT") SawData = true;
-    At += 12 + std::size_t{Length};
-    if (Type == "IEND") break;
+  for (const TPngChunk& Chunk : File.Chunks) {
+    EXPECT_TRUE(Chunk.CrcHolds()) << "bad checksum on " << Chunk.Type;
+    SawData = SawData || Chunk.Type == "IDAT";
   }
   EXPECT_TRUE(SawData) << "no image data";
-  EXPECT_EQ(At, Bytes.size()) << "bytes after the end chunk";
+  EXPECT_EQ(File.End, Bytes.size()) << "bytes after the end chunk";
 }
 
 TEST(Resources, EveryPictureIsAWellFormedPngOfItsSizeAndKind) {

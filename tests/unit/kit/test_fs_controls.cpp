@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/FSControls.h"
+#include "platform/controls/capture.h"
 #include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/window.h"

@@ -1,4 +1,5 @@
-// A headless application with one shown form, for tests of the class layer.
+// A headless application with one form, for tests of the class layer; and
+// the same with one edit on the form, shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/stdctrls.h"
 #include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/edit.h"
@@ -28,6 +30,36 @@ class PlatformTest : public ::testing::Test {
   TApplication* App;
   TForm* Form;
   headless::THeadlessWindow* Window = nullptr;
+};
+
+// Handlers that consume ConsumedKey and ConsumedChar (noting each character
+// in Chars) and count changes, for a test to hang on the edit.
+class PlatformEditTest : public PlatformTest {
+ protected:
+  PlatformEditTest() {
+    Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    ShowForm();
+    Native = Backend.EditOf(Edit->Handle());
+  }
+
+ public:
+  void ConsumeKey(TObject*, Word& Key, TShiftState) {
+    if (Key == ConsumedKey) Key = 0;
+  }
+  void ConsumeChar(TObject*, char16_t& Key) {
+    Chars.push_back(Key);
+    if (Key == ConsumedChar) Key = 0;
+  }
+  void Changed(TObject*) { ++Changes; }
+
+ protected:
+  TEdit* Edit = nullptr;
+  headless::THeadlessEdit* Native = nullptr;
+  Word ConsumedKey = 0;
+  char16_t ConsumedChar = 0;
+  String Chars;
+  int Changes = 0;
 };
 
 // The 0xAARRGGBB value of a pixel.

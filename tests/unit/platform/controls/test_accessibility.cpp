@@ -10,43 +10,22 @@
 #include "app/site.h"
 #include "app/uFmNoBorderCustom.h"
 #include "platform/controls/accessibility.h"
+#include "platform/controls/capture.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/forms/application.h"
 #include "platform/inbound/accessibility.h"
 #include "platform_fixture.h"
+#include "recording_probe.h"
 
 namespace {
 
-// A windowless button that records what reaches it.
-class TProbeButton : public TGraphicControl {
+// A probe presented as a push button.
+class TProbeButton : public TRecordingProbe {
  public:
-  explicit TProbeButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+  explicit TProbeButton(TComponent* AOwner) : TRecordingProbe(AOwner) {
     SetAccessibleRole(TAccessibleRole::PushButton);
-    TControlStyle Style = ControlStyle();
-    Style.Include(csCaptureMouse);
-    SetControlStyle(Style);
-    OnClick = TNotifyEvent(this, &TProbeButton::Clicked);
   }
-  std::vector<std::string> Events;
-
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == CM_MOUSEENTER && Message.LParam == 0) Events.push_back("enter");
-    if (Message.Msg == CM_MOUSELEAVE && Message.LParam == 0) Events.push_back("leave");
-    TGraphicControl::WndProc(Message);
-  }
-
- protected:
-  void MouseDown(TMouseButton, TShiftState, int X, int Y) override {
-    Events.push_back("down " + std::to_string(X) + "," + std::to_string(Y) +
-                     (GetCaptureControl() == this ? " captured" : ""));
-  }
-  void MouseUp(TMouseButton, TShiftState, int X, int Y) override {
-    Events.push_back("up " + std::to_string(X) + "," + std::to_string(Y));
-  }
-
- private:
-  void Clicked(TObject*) { Events.push_back("click"); }
 };
 
 template <typename T>

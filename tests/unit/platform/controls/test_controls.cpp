@@ -2,55 +2,15 @@
 // automatic sizing, painting and message dispatch.
 #include <gtest/gtest.h>
 
+#include "platform/controls/capture.h"
 #include "platform/controls/stdctrls.h"
 #include "platform_fixture.h"
+#include "recording_probe.h"
 
 namespace {
 
-// A windowless control that fills itself with one colour and records what
-// reaches it.
-class TProbe : public TGraphicControl {
- public:
-  TProbe(TComponent* AOwner, TColor Fill = clWhite) : TGraphicControl(AOwner), FFill(Fill) {}
-  std::vector<std::string> Events;
-  int ContentWidth = 0;
-  int ContentHeight = 0;
-
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == CM_MOUSEENTER && Message.LParam == 0) Events.push_back("enter");
-    if (Message.Msg == CM_MOUSELEAVE && Message.LParam == 0) Events.push_back("leave");
-    TGraphicControl::WndProc(Message);
-  }
-
- protected:
-  void Paint() override { draw::FillRect(Canvas()->Handle(), ClientRect(), FFill); }
-  void Click() override {
-    Events.push_back(GetCaptureControl() == this ? "click(captured)" : "click");
-    TGraphicControl::Click();
-  }
-  void DblClick() override {
-    Events.push_back("double-click");
-    TGraphicControl::DblClick();
-  }
-  void MouseDown(TMouseButton, TShiftState, int X, int Y) override {
-    Events.push_back("down " + std::to_string(X) + "," + std::to_string(Y));
-  }
-  void MouseUp(TMouseButton, TShiftState, int X, int Y) override {
-    Events.push_back("up " + std::to_string(X) + "," + std::to_string(Y));
-  }
-  bool CanAutoSize(int& NewWidth, int& NewHeight) override {
-    if (ContentWidth <= 0) return true;
-    NewWidth = ContentWidth;
-    NewHeight = ContentHeight;
-    return true;
-  }
-
- private:
-  TColor FFill;
-};
-
-TProbe* MakeProbe(TForm* Form, int L, int T, int W, int H, TColor Fill = clWhite) {
-  auto* P = new TProbe(Form, Fill);
+TRecordingProbe* MakeProbe(TForm* Form, int L, int T, int W, int H, TColor Fill = clWhite) {
+  auto* P = new TRecordingProbe(Form, Fill);
   P->SetBounds(L, T, W, H);
   P->SetParent(Form);
   return P;
@@ -136,7 +96,7 @@ TEST_F(ControlsTest, PerformReachesTheControlsHandlersAndReturnsTheResult) {
   EXPECT_EQ(P->Perform(CM_HITTEST, 0, 0), HTCLIENT);
   EXPECT_EQ(Form->Perform(WM_NCHITTEST, 0, MakeLParam(-3, 5)), HTCLIENT);
   P->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(-2, 7));
-  EXPECT_EQ(P->Events.back(), "down -2,7") << "coordinates are signed 16-bit";
+  EXPECT_EQ(P->Events.back(), "down -2,7 captured") << "coordinates are signed 16-bit";
 }
 
 TEST_F(ControlsTest, MouseEntersLeavesCapturesAndClicksBeforeMouseUp) {
@@ -159,7 +119,7 @@ TEST_F(ControlsTest, MouseEntersLeavesCapturesAndClicksBeforeMouseUp) {
   Window->MouseMove(110, 15, {ssLeft});
   Window->MouseUp(110, 15);
   EXPECT_EQ(GetCaptureControl(), nullptr);
-  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 10,5", "leave", "up 100,5"}));
+  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 10,5 captured", "leave", "up 100,5"}));
   EXPECT_EQ(B->Events, (std::vector<std::string>{"leave"}));
 
   // A press and release over the control clicks it; the capture ends first.
@@ -167,7 +127,7 @@ TEST_F(ControlsTest, MouseEntersLeavesCapturesAndClicksBeforeMouseUp) {
   Window->MouseMove(30, 12);
   Window->MouseDown(30, 12);
   Window->MouseUp(31, 12);
-  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 20,2", "click", "up 21,2"}));
+  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 20,2 captured", "click", "up 21,2"}));
 
   Window->MouseLeave();
   EXPECT_EQ(A->Events.back(), "leave");
@@ -177,8 +137,8 @@ TEST_F(ControlsTest, ADoubleClickClicksOnceThenDoubleClicks) {
   auto* A = MakeProbe(Form, 10, 10, 50, 20);
   ShowForm();
   Window->DoubleClick(20, 15);
-  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 10,5", "click", "up 10,5", "double-click",
-                                                 "down 10,5", "up 10,5"}));
+  EXPECT_EQ(A->Events, (std::vector<std::string>{"enter", "down 10,5 captured", "click", "up 10,5", "double-click",
+                                                 "down 10,5 captured", "up 10,5"}));
 }
 
 TEST_F(ControlsTest, RightButtonNeitherCapturesNorClicks) {

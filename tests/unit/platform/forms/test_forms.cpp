@@ -1,6 +1,5 @@
-// Forms, the application and the Win32-style calls on the headless backend:
-// placement, hit tests and what they mean, system commands, window state,
-// the error box, timers and the web view.
+// Forms and the application on the headless backend: placement, system
+// commands, window state, closing, the error box, timers and the web view.
 #include <gtest/gtest.h>
 
 #include "platform/controls/extctrls.h"
@@ -8,57 +7,11 @@
 #include "platform/controls/webbrowser.h"
 #include "platform/winapi/winapi.h"
 #include "platform_fixture.h"
+#include "probe_form.h"
 
 namespace {
 
-// A form whose hit test answers from a table of areas, and that records the
-// system commands and size changes it sees.
-class TProbeForm : public TForm {
- public:
-  using TForm::TForm;
-  std::vector<Cardinal> Commands;
-  std::vector<TWindowState> Resizes;
-  bool SwallowMinimize = false;
-  int Hit = HTCLIENT;
-  TPoint HitPoint;
-
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == WM_NCHITTEST) {
-      HitPoint = Point(LParamX(Message.LParam), LParamY(Message.LParam));
-      Message.Result = Hit;
-      return;
-    }
-    if (Message.Msg == WM_SYSCOMMAND) {
-      Commands.push_back(static_cast<Cardinal>(Message.WParam));
-      if (SwallowMinimize && Message.WParam == SC_MINIMIZE) return;
-    }
-    TForm::WndProc(Message);
-  }
-
- protected:
-  void Resizing(TWindowState State) override {
-    TForm::Resizing(State);
-    Resizes.push_back(State);
-  }
-};
-
-class FormsTest : public ::testing::Test {
- protected:
-  FormsTest() : Backend(headless::Install()), App(new TApplication()) {
-    App->CreateForm(Form);
-    Form->SetBorderStyle(bsNone);
-    Form->SetClientSize(381, 179);
-  }
-  ~FormsTest() override { TComponent::Free(App); }
-  headless::THeadlessWindow& Shown() {
-    Form->Show();
-    return *Backend.WindowOf(Form->Handle());
-  }
-
-  headless::THeadlessBackend& Backend;
-  TApplication* App;
-  TProbeForm* Form = nullptr;
-};
+class FormsTest : public ProbeFormTest {};
 
 class TThrower : public TObject {
  public:
@@ -94,46 +47,6 @@ TEST_F(FormsTest, MainFormCenteredOnThePrimaryScreenWhenFirstShown) {
   }
 }
 
-TEST_F(FormsTest, HitTestAnswersDecideBetweenDragResizeAndClient) {
-  auto& W = Shown();
-  Form->Hit = HTCAPTION;
-  W.MouseDown(10, 10);
-  ASSERT_EQ(W.Drags.size(), 1u);
-  EXPECT_TRUE(W.Drags[0].Move);
-  EXPECT_EQ(W.Drags[0].Screen, Point(Form->Left() + 10, Form->Top() + 10));
-
-  Form->Hit = HTBOTTOMRIGHT;
-  W.MouseMove(380, 178);
-  EXPECT_EQ(W.Cursor, crSizeNWSE);
-  W.MouseDown(380, 178);
-  ASSERT_EQ(W.Drags.size(), 2u);
-  EXPECT_FALSE(W.Drags[1].Move);
-  EXPECT_EQ(W.Drags[1].HitCode, HTBOTTOMRIGHT);
-
-  Form->Hit = HTCLIENT;
-  W.MouseMove(50, 50);
-  EXPECT_EQ(W.Cursor, crDefault);
-  W.MouseDown(50, 50, mbRight);
-  EXPECT_EQ(W.Drags.size(), 2u) << "client presses are no drags";
-}
-
-TEST_F(FormsTest, ControlCursorAndHintShowOverIt) {
-  auto* Link = new TLabel(Form);
-  Link->SetParent(Form);
-  Link->SetBounds(10, 10, 40, 14);
-  Link->SetCaption(u"torvane.example");
-  Link->SetCursor(crHandPoint);
-  Link->SetHint(u"点击使用 更多工具");
-  Link->SetShowHint(true);
-  auto& W = Shown();
-  W.MouseMove(15, 15);
-  EXPECT_EQ(W.Cursor, crHandPoint);
-  EXPECT_EQ(W.ToolTip, u"点击使用 更多工具");
-  W.MouseMove(100, 100);
-  EXPECT_EQ(W.Cursor, crDefault);
-  EXPECT_EQ(W.ToolTip, u"");
-}
-
 TEST_F(FormsTest, SystemCommandsAreCarriedOutAndSizeChangesReachResizing) {
   auto& W = Shown();
   Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -163,42 +76,6 @@ TEST_F(FormsTest, StateChangesFromTheWindowManagerArriveAsSystemCommands) {
   EXPECT_EQ(Form->Commands.back(), SC_MINIMIZE);
   EXPECT_EQ(Form->WindowState(), wsMaximized);
   EXPECT_EQ(W.State, wsMaximized);
-}
-
-TEST_F(FormsTest, NativeSystemCommandsReachTheFormBeforeTheWindowChanges) {
-  auto& W = Shown();
-  inbound::SystemCommand(Form->Handle(), SC_MAXIMIZE);
-  EXPECT_EQ(Form->Commands, (std::vector<Cardinal>{SC_MAXIMIZE}));
-  EXPECT_EQ(W.StateRequests, (std::vector<TWindowState>{wsMaximized}));
-  EXPECT_EQ(W.State, wsMaximized);
-
-  // A command the form swallows never reaches the window.
-  Form->SwallowMinimize = true;
-  inbound::SystemCommand(Form->Handle(), SC_MINIMIZE);
-  EXPECT_EQ(Form->Commands.back(), SC_MINIMIZE);
-  EXPECT_EQ(W.StateRequests, (std::vector<TWindowState>{wsMaximized}));
-  EXPECT_EQ(W.State, wsMaximized);
-
-  inbound::SystemCommand(Form->Handle(), SC_RESTORE);
-  EXPECT_EQ(W.StateRequests.back(), wsNormal);
-  EXPECT_EQ(Form->Width(), 381);
-}
-
-TEST_F(FormsTest, NativeHitTestPassesOnlyDragAndSizingAnswers) {
-  Shown();
-  struct Case {
-    int FormAnswer;
-    int Native;
-  };
-  const Case Cases[] = {
-      {HTCAPTION, HTCAPTION}, {HTLEFT, HTLEFT},     {HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTTOP, HTTOP},
-      {HTCLIENT, HTCLIENT},   {HTNOWHERE, HTCLIENT}, {-1, HTCLIENT},
-  };
-  for (const Case& C : Cases) {
-    Form->Hit = C.FormAnswer;
-    EXPECT_EQ(inbound::HitTest(Form->Handle(), Point(-40, 1000)), C.Native) << C.FormAnswer;
-    EXPECT_EQ(Form->HitPoint, Point(-40, 1000)) << "the form gets the screen point";
-  }
 }
 
 TEST_F(FormsTest, ClosingTheMainFormTerminatesAndAModalOneSetsCancel) {
@@ -297,34 +174,3 @@ TEST_F(FormsTest, WithoutItsEngineTheWebViewHandsThePageToTheDefaultBrowserAndSa
   EXPECT_TRUE(Backend.OpenedUris.empty());
 }
 
-TEST_F(FormsTest, Win32StyleCallsWorkOnTheClassLayersHandles) {
-  auto* Edit = new TEdit(Form);
-  Edit->SetParent(Form);
-  Shown();
-  HWND H = Edit->Handle();
-  Cardinal Style = GetWindowLongW(H, GWL_STYLE);
-  EXPECT_EQ(SetWindowLongW(H, GWL_STYLE, Style | ES_NUMBER), Style);
-  EXPECT_TRUE(Backend.EditOf(H)->NumberOnly);
-  SetWindowLongW(H, GWL_STYLE, Style);
-  EXPECT_FALSE(Backend.EditOf(H)->NumberOnly);
-
-  Cardinal ClassStyle = GetClassLongW(Form->Handle(), GCL_STYLE);
-  EXPECT_EQ(SetClassLongW(Form->Handle(), GCL_STYLE, ClassStyle), ClassStyle);
-
-  TRect R = Rect(0, 0, 10, 10);
-  EXPECT_TRUE(PtInRect(&R, Point(0, 9)));
-  EXPECT_FALSE(PtInRect(&R, Point(10, 5)));
-  TRect Inverted = Rect(10, 10, 0, 0);
-  EXPECT_FALSE(PtInRect(&Inverted, Point(5, 5)));
-
-  EXPECT_GT(ShellExecuteW(nullptr, u"open", u"https://torvane.example", nullptr, nullptr, SW_SHOW), 32);
-  EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{u"https://torvane.example"}));
-  Backend.OpenUriSucceeds = false;
-  EXPECT_LE(ShellExecuteW(nullptr, u"open", u"https://torvane.example", nullptr, nullptr, SW_SHOW), 32);
-  EXPECT_EQ(ShellExecuteW(nullptr, u"runas", u"/bin/sh", nullptr, nullptr, SW_SHOW), 0)
-      << "only opening is offered";
-
-  HBRUSH Brush = CreateSolidBrush(clPurple);
-  EXPECT_TRUE(DeleteObject(Brush));
-  EXPECT_FALSE(DeleteObject(Brush)) << "a brush is deleted once";
-}

@@ -15,26 +15,16 @@
 
 namespace {
 
-void PutU32(Bytes& Out, std::uint32_t V) {
-  for (int Shift = 24; Shift >= 0; Shift -= 8) Out.push_back(static_cast<std::uint8_t>(V >> Shift));
-}
+using namespace png_samples;
 
 void PutLE(Bytes& Out, std::uint32_t V, int Size) {
   for (int K = 0; K < Size; ++K) Out.push_back(static_cast<std::uint8_t>(V >> (8 * K)));
 }
 
-void PutChunk(Bytes& Out, const char* Type, const Bytes& Data) {
-  PutU32(Out, static_cast<std::uint32_t>(Data.size()));
-  Bytes Body(Type, Type + 4);
-  Body.insert(Body.end(), Data.begin(), Data.end());
-  Out.insert(Out.end(), Body.begin(), Body.end());
-  PutU32(Out, static_cast<std::uint32_t>(crc32(0, Body.data(), static_cast<uInt>(Body.size()))));
-}
-
 // A PNG whose header says Width x Height, 8-bit RGBA, followed by one small
 // IDAT of a few compressed rows: all a hostile file needs to send.
 Bytes ClaimingPng(std::uint32_t Width, std::uint32_t Height) {
-  Bytes Out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes Out(std::begin(Signature), std::end(Signature));
   Bytes Header;
   PutU32(Header, Width);
   PutU32(Header, Height);

@@ -2,39 +2,11 @@
 // handlers in between.
 #include <gtest/gtest.h>
 
-#include "platform/controls/stdctrls.h"
 #include "platform_fixture.h"
 
 namespace {
 
-class EditTest : public PlatformTest {
- protected:
-  EditTest() {
-    Edit = new TEdit(Form);
-    Edit->SetParent(Form);
-    ShowForm();
-    Native = Backend.EditOf(Edit->Handle());
-  }
-
- public:
-  void ConsumeKey(TObject*, Word& Key, TShiftState) {
-    if (Key == ConsumedKey) Key = 0;
-  }
-  void ConsumeChar(TObject*, char16_t& Key) {
-    Chars.push_back(Key);
-    if (Key == ConsumedChar) Key = 0;
-  }
-  void Changed(TObject*) { ++Changes; }
-
- protected:
-
-  TEdit* Edit = nullptr;
-  headless::THeadlessEdit* Native = nullptr;
-  Word ConsumedKey = 0;
-  char16_t ConsumedChar = 0;
-  String Chars;
-  int Changes = 0;
-};
+class EditTest : public PlatformEditTest {};
 
 }  // namespace
 
@@ -56,26 +28,6 @@ TEST_F(EditTest, TypingEditingAndSelectionCountUtf16Units) {
   Edit->SetSelStart(1);
   Edit->SetSelLength(2);
   EXPECT_EQ(Edit->SelText(), u"\U0001F600");
-}
-
-TEST_F(EditTest, ConsumedKeysAreNotActedOnButTheCharacterStillFollows) {
-  Edit->OnKeyDown = TKeyEvent(this, &EditTest::ConsumeKey);
-  Edit->OnKeyPress = TKeyPressEvent(this, &EditTest::ConsumeChar);
-  Native->Type(u"abc");
-  ConsumedKey = VK_BACK;
-  Native->PressKey(VK_BACK, 8);
-  EXPECT_EQ(Edit->Text(), u"ab") << "the key-down handler consumed Backspace, not its character";
-  EXPECT_EQ(Chars.back(), u'\b');
-  ConsumedChar = u'\b';
-  Native->PressKey(VK_BACK, 8);
-  EXPECT_EQ(Edit->Text(), u"ab");
-  ConsumedKey = VK_DELETE;
-  Native->PressKey(VK_HOME);
-  Native->PressKey(VK_DELETE);
-  EXPECT_EQ(Edit->Text(), u"ab");
-  ConsumedChar = u'x';
-  Native->Type(u"xy");
-  EXPECT_EQ(Edit->Text(), u"yab");
 }
 
 TEST_F(EditTest, TextSetByTheProgramLeavesTheCaretAtTheStart) {

@@ -13,10 +13,11 @@
 #include "image_compare.h"
 #include "platform/graphics/pictures.h"
 #include "platform/png/pngimage.h"
+#include "png_samples.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace png_samples;
 
 enum ColorType { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
 
@@ -31,18 +32,6 @@ int Channels(int Type) {
     default:
       return 1;
   }
-}
-
-void PutU32(Bytes& Out, std::uint32_t V) {
-  for (int Shift = 24; Shift >= 0; Shift -= 8) Out.push_back(static_cast<std::uint8_t>(V >> Shift));
-}
-
-void PutChunk(Bytes& Out, const char* Type, const Bytes& Data) {
-  PutU32(Out, static_cast<std::uint32_t>(Data.size()));
-  Bytes Body(Type, Type + 4);
-  Body.insert(Body.end(), Data.begin(), Data.end());
-  Out.insert(Out.end(), Body.begin(), Body.end());
-  PutU32(Out, static_cast<std::uint32_t>(crc32(0, Body.data(), static_cast<uInt>(Body.size()))));
 }
 
 // One sample (channel C of pixel X, Y) in the file's bit depth.
@@ -105,7 +94,7 @@ Bytes Encode(const PngFile& F) {
   EXPECT_EQ(compress(Z.data(), &Size, Raw.data(), static_cast<uLong>(Raw.size())), Z_OK);
   Z.resize(Size);
 
-  Bytes Out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes Out(std::begin(Signature), std::end(Signature));
   Bytes Ihdr;
   PutU32(Ihdr, static_cast<std::uint32_t>(F.Width));
   PutU32(Ihdr, static_cast<std::uint32_t>(F.Height));
@@ -354,13 +343,8 @@ Bytes SmallRgb(unsigned Shade) {
 
 // Offset of the first byte of a chunk's data.
 size_t ChunkData(const Bytes& File, const char* Type) {
-  for (size_t At = 8; At + 8 <= File.size();) {
-    const size_t Length = (size_t{File[At]} << 24) | (size_t{File[At + 1]} << 16) |
-                          (size_t{File[At + 2]} << 8) | File[At + 3];
-    if (std::equal(Type, Type + 4, File.begin() + static_cast<std::ptrdiff_t>(At + 4)))
-      return At + 8;
-    At += 12 + Length;
-  }
+  for (const TPngChunk& Chunk : ReadPngChunks(File).Chunks)
+    if (Chunk.Type == Type) return Chunk.At + 8;
   ADD_FAILURE() << "no chunk " << Type;
   return 0;
 }
@@ -419,12 +403,9 @@ std::vector<DamageCase> DamageCases() {
          // Break the deflate data, then give the chunk a matching CRC so only
          // the stream itself is wrong.
          const size_t At = ChunkData(B, "IDAT");
-         const size_t Length = (size_t{B[At - 8]} << 24) | (size_t{B[At - 7]} << 16) |
-                               (size_t{B[At - 6]} << 8) | B[At - 5];
+         const size_t Length = GetU32(B, At - 8);
          for (size_t I = At + 2; I < At + Length; ++I) B[I] = 0xFF;
-         const uLong Crc = crc32(0, B.data() + At - 4, static_cast<uInt>(Length + 4));
-         for (int K = 0; K < 4; ++K)
-           B[At + Length + K] = static_cast<std::uint8_t>(Crc >> (24 - 8 * K));
+         SealChunk(B, At);
          return B;
        }},
       {"zero_width",
@@ -432,9 +413,7 @@ std::vector<DamageCase> DamageCases() {
          Bytes B = SmallRgb(1);
          const size_t At = ChunkData(B, "IHDR");
          B[At] = B[At + 1] = B[At + 2] = B[At + 3] = 0;
-         const uLong Crc = crc32(0, B.data() + At - 4, 17);
-         for (int K = 0; K < 4; ++K)
-           B[At + 13 + K] = static_cast<std::uint8_t>(Crc >> (24 - 8 * K));
+         SealChunk(B, At);
          return B;
        }},
       {"wider_than_anything_drawable",
