@@ -10,7 +10,7 @@
 
 #include "platform/controls/capture.h"
 #include "platform/controls/graphiccontrol.h"
-#include "platform/graphics/drawing.h"
+#include "platform/drawing/drawing.h"
 
 class TRecordingProbe : public TGraphicControl {
  public:
