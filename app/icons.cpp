@@ -10,9 +10,9 @@ std::vector<TPixelBuffer> ProgramIcons() {
   // desktop's application grid) take the installed theme icon, which goes up
   // to 256; a 256-pixel window icon would be held twice in memory (by the
   // form and by the toolkit) for no view that uses it.
-  for (const char* Name : {"icons/torvane-128.png", "icons/torvane-96.png", "icons/torvane-72.png",
-                           "icons/torvane-64.png", "icons/torvane-48.png", "icons/torvane-32.png",
-                           "icons/torvane-24.png", "icons/torvane-16.png"}) {
+  for (const char* Name :
+       {"icons/torvane-128.png", "icons/torvane-96.png", "icons/torvane-72.png", "icons/torvane-64.png",
+        "icons/torvane-48.png", "icons/torvane-32.png", "icons/torvane-24.png", "icons/torvane-16.png"}) {
     std::span<const std::uint8_t> Data = FindResource(Name);
     if (Data.empty()) continue;
     TPicture Picture;

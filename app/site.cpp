@@ -22,8 +22,8 @@ const String& SiteAddress() {
 
 void UseSiteAddress(const String& Address) {
   if (!IsSiteAddress(ToUtf8(Address)))
-    throw std::invalid_argument("not a site address (scheme and host, a port allowed, no path): '" +
-                                ToUtf8(Address) + "'");
+    throw std::invalid_argument("not a site address (scheme and host, a port allowed, no path): '" + ToUtf8(Address) +
+                                "'");
   ChosenSite() = Address;
 }
 

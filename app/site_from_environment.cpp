@@ -9,8 +9,9 @@ std::string ChooseSiteAddress() {
   const char* Value = std::getenv("TORVANE_TEST_SITE_ADDRESS");
   if (Value == nullptr) return {};
   if (!IsSiteAddress(Value))
-    return std::string("TORVANE_TEST_SITE_ADDRESS must be a scheme and a host, a port allowed, without a path or a "
-                       "trailing slash, such as http://127.0.0.1:40123; got '") +
+    return std::string(
+               "TORVANE_TEST_SITE_ADDRESS must be a scheme and a host, a port allowed, without a path or a "
+               "trailing slash, such as http://127.0.0.1:40123; got '") +
            Value + "'";
   UseSiteAddress(FromUtf8(Value));
   return {};

@@ -60,10 +60,10 @@ int SizingHitTest(TPoint P, const TRect& R) {
     int Code;
   };
   const Band Bands[] = {
-      {Rect(Rt - S, T + S, Rt + S, B - S), HTRIGHT},      {Rect(L - S, T + S, L + S, B - S), HTLEFT},
-      {Rect(L + S, T - S, Rt - S, T + S), HTTOP},         {Rect(L + S, B - S, Rt - S, B + S), HTBOTTOM},
-      {Rect(L - S, T - S, L + S, T + S), HTTOPLEFT},      {Rect(Rt - S, B - S, Rt + S, B + S), HTBOTTOMRIGHT},
-      {Rect(L - S, B - S, L + S, B + S), HTBOTTOMLEFT},   {Rect(Rt - S, T - S, Rt + S, T + S), HTTOPRIGHT},
+      {Rect(Rt - S, T + S, Rt + S, B - S), HTRIGHT},    {Rect(L - S, T + S, L + S, B - S), HTLEFT},
+      {Rect(L + S, T - S, Rt - S, T + S), HTTOP},       {Rect(L + S, B - S, Rt - S, B + S), HTBOTTOM},
+      {Rect(L - S, T - S, L + S, T + S), HTTOPLEFT},    {Rect(Rt - S, B - S, Rt + S, B + S), HTBOTTOMRIGHT},
+      {Rect(L - S, B - S, L + S, B + S), HTBOTTOMLEFT}, {Rect(Rt - S, T - S, Rt + S, T + S), HTTOPRIGHT},
   };
   for (const Band& Each : Bands)
     if (PtInRect(&Each.Area, P)) return Each.Code;
@@ -160,8 +160,8 @@ void TFmNoBorderCustom::WMNCHitTest(TMessage& Message) {
 }
 
 void TFmNoBorderCustom::CaptionHitTest(TControl* AControl, TMessage& Message, bool& Handled) {
-  if (AControl == nullptr || AControl == this || AControl == imgTop || AControl == imgBottom ||
-      AControl == lbTitle || AControl == spbg) {
+  if (AControl == nullptr || AControl == this || AControl == imgTop || AControl == imgBottom || AControl == lbTitle ||
+      AControl == spbg) {
     Message.Result = HTCAPTION;
     Handled = true;
   }

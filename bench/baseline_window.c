@@ -4,7 +4,7 @@
  * GDK from setting up GL, which a window painted with cairo does not need. */
 #include "compact_window.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(&argc, &argv)) return 1;
   CompactWindow compact;

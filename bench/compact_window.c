@@ -2,7 +2,7 @@
 
 enum { WIDTH = 381, HEIGHT = 179, BAR_HEIGHT = 31, FOOTER_HEIGHT = 22 };
 
-static gboolean paint(GtkWidget *widget, cairo_t *cr, gpointer data) {
+static gboolean paint(GtkWidget* widget, cairo_t* cr, gpointer data) {
   (void)widget;
   (void)data;
   cairo_set_source_rgb(cr, 238 / 255.0, 253 / 255.0, 255 / 255.0);
@@ -14,8 +14,8 @@ static gboolean paint(GtkWidget *widget, cairo_t *cr, gpointer data) {
   return FALSE;
 }
 
-static GtkWidget *field(GtkOverlay *overlay, int x, int y, int width, int height, const char *tip) {
-  GtkWidget *entry = gtk_entry_new();
+static GtkWidget* field(GtkOverlay* overlay, int x, int y, int width, int height, const char* tip) {
+  GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_text(GTK_ENTRY(entry), tip);
   gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
@@ -24,7 +24,7 @@ static GtkWidget *field(GtkOverlay *overlay, int x, int y, int width, int height
   gtk_widget_set_margin_start(entry, x);
   gtk_widget_set_margin_top(entry, y);
   gtk_widget_set_size_request(entry, width, height);
-  GtkCssProvider *css = gtk_css_provider_new();
+  GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css,
                                   "entry { min-height: 0; padding: 2px 3px; border: 1px solid #d19e4e;"
                                   " border-radius: 0; box-shadow: none; background: #ffffff; color: #6d6d6d;"
@@ -38,7 +38,7 @@ static GtkWidget *field(GtkOverlay *overlay, int x, int y, int width, int height
   return entry;
 }
 
-void compact_window_build(CompactWindow *compact) {
+void compact_window_build(CompactWindow* compact) {
   compact->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(compact->window), FALSE);
   gtk_window_set_default_size(GTK_WINDOW(compact->window), WIDTH, HEIGHT);
@@ -46,7 +46,7 @@ void compact_window_build(CompactWindow *compact) {
   g_signal_connect(compact->window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   compact->overlay = GTK_OVERLAY(gtk_overlay_new());
   gtk_container_add(GTK_CONTAINER(compact->window), GTK_WIDGET(compact->overlay));
-  GtkWidget *surface = gtk_drawing_area_new();
+  GtkWidget* surface = gtk_drawing_area_new();
   g_signal_connect(surface, "draw", G_CALLBACK(paint), NULL);
   gtk_container_add(GTK_CONTAINER(compact->overlay), surface);
   compact->keyword = field(compact->overlay, 41, 79, 105, 20, "输入关键词");

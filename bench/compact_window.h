@@ -8,11 +8,11 @@
 #include <gtk/gtk.h>
 
 typedef struct {
-  GtkWidget *window;
-  GtkOverlay *overlay;
-  GtkWidget *keyword;
-  GtkWidget *seller;
+  GtkWidget* window;
+  GtkOverlay* overlay;
+  GtkWidget* keyword;
+  GtkWidget* seller;
 } CompactWindow;
 
 /* Builds the window (not shown yet); closing it ends the main loop. */
-void compact_window_build(CompactWindow *compact);
+void compact_window_build(CompactWindow* compact);

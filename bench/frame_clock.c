@@ -58,8 +58,8 @@ static int channel_near(unsigned long pixel, unsigned long mask, int wanted) {
   return abs(value - wanted) <= TOLERANCE;
 }
 
-static int probe_shows(Display *display, Window root, int x, int y, const int rgb[3]) {
-  XImage *image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+static int probe_shows(Display* display, Window root, int x, int y, const int rgb[3]) {
+  XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
   const unsigned long pixel = XGetPixel(image, 0, 0);
   const int shows = channel_near(pixel, image->red_mask, rgb[0]) && channel_near(pixel, image->green_mask, rgb[1]) &&
@@ -70,7 +70,7 @@ static int probe_shows(Display *display, Window root, int x, int y, const int rg
 
 /* Waits up to timeout_ms for the probe to show (want_shown) or not show the
  * colour; returns the time it did, or what happened instead. */
-static double wait_for_probe(Display *display, Window root, Damage damage, int x, int y, const int rgb[3],
+static double wait_for_probe(Display* display, Window root, Damage damage, int x, int y, const int rgb[3],
                              int want_shown, double timeout_ms, pid_t child) {
   const double deadline = now_ms() + timeout_ms;
   struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
@@ -99,7 +99,7 @@ static void end_child(pid_t child) {
   waitpid(child, NULL, 0);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 5) {
     fprintf(stderr, "usage: frame_clock X Y RRGGBB PROGRAM [ARGUMENTS...]\n");
     return 2;
@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
   const unsigned long colour = strtoul(argv[3], NULL, 16);
   const int rgb[3] = {(int)(colour >> 16) & 255, (int)(colour >> 8) & 255, (int)colour & 255};
 
-  Display *display = XOpenDisplay(NULL);
+  Display* display = XOpenDisplay(NULL);
   if (!display) {
     fprintf(stderr, "frame_clock: cannot open the display\n");
     return 2;

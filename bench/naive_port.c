@@ -12,18 +12,18 @@
 
 #include "compact_window.h"
 
-static const char *site;
+static const char* site;
 static CompactWindow compact;
-static GtkWidget *view;
+static GtkWidget* view;
 
-static gchar *trimmed(GtkWidget *entry) { return g_strstrip(g_strdup(gtk_entry_get_text(GTK_ENTRY(entry)))); }
+static gchar* trimmed(GtkWidget* entry) { return g_strstrip(g_strdup(gtk_entry_get_text(GTK_ENTRY(entry)))); }
 
-static void query(GtkEntry *entry, gpointer data) {
+static void query(GtkEntry* entry, gpointer data) {
   (void)entry;
   (void)data;
-  gchar *seller = trimmed(compact.seller);
-  gchar *keyword = trimmed(compact.keyword);
-  gchar *address = g_strdup_printf("%s/#username=%s&keyword=%s", site, seller, keyword);
+  gchar* seller = trimmed(compact.seller);
+  gchar* keyword = trimmed(compact.keyword);
+  gchar* address = g_strdup_printf("%s/#username=%s&keyword=%s", site, seller, keyword);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), address);
   g_free(address);
   g_free(keyword);
@@ -40,7 +40,7 @@ static void query(GtkEntry *entry, gpointer data) {
   gtk_window_maximize(GTK_WINDOW(compact.window));
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv) || argc != 2) return 1;
   site = argv[1];
   compact_window_build(&compact);

@@ -106,8 +106,7 @@ bool TFsGraphicControl::CheckAutoSize() {
   const TRect Old = BoundsRect();
   SetAutoSize(false);
   SetAutoSize(true);
-  return Left() != Old.Left || Top() != Old.Top || Left() + Width() != Old.Right ||
-         Top() + Height() != Old.Bottom;
+  return Left() != Old.Left || Top() != Old.Top || Left() + Width() != Old.Right || Top() + Height() != Old.Bottom;
 }
 
 void TFsGraphicControl::AutoSizeAndInvalidate() {

@@ -12,8 +12,7 @@ TFsDrawable::~TFsDrawable() { FOnChangeListeners.clear(); }
 
 void TFsDrawable::AddOnChangeListener(TNotifyEvent Listener) {
   if (ComponentState().Contains(csDestroying)) throw Exception(u"Referring destroying component.");
-  if (std::find(FOnChangeListeners.begin(), FOnChangeListeners.end(), Listener) != FOnChangeListeners.end())
-    return;
+  if (std::find(FOnChangeListeners.begin(), FOnChangeListeners.end(), Listener) != FOnChangeListeners.end()) return;
   FOnChangeListeners.push_back(Listener);
 }
 
@@ -94,8 +93,7 @@ void TFsPicture::DoChange() {
 // between the two steps; the colour pushed is the one that run left.
 void TFsPicture::ApplyTransparency() {
   if (TGraphic* Graphic = FPicture->Graphic()) Graphic->SetTransparent(FTransparent);
-  if (auto* Bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic()))
-    Bitmap->SetTransparentColor(FTransparentColor);
+  if (auto* Bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic())) Bitmap->SetTransparentColor(FTransparentColor);
 }
 
 void TFsPicture::SetTransparent(bool Value) {

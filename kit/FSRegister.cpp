@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr TIdent LayoutNames[] = {{u"blPictureLeft", blPictureLeft},
-                                  {u"blPictureRight", blPictureRight},
-                                  {u"blPictureTop", blPictureTop},
-                                  {u"blPictureBottom", blPictureBottom},
-                                  {u"blTextInPicture", blTextInPicture},
-                                  {u"blTextInStretchPicture", blTextInStretchPicture}};
+constexpr TIdent LayoutNames[] = {
+    {u"blPictureLeft", blPictureLeft},     {u"blPictureRight", blPictureRight},
+    {u"blPictureTop", blPictureTop},       {u"blPictureBottom", blPictureBottom},
+    {u"blTextInPicture", blTextInPicture}, {u"blTextInStretchPicture", blTextInStretchPicture}};
 
 TPropInfo StatePicture(String Name, TFsPicture* (TFsImageButton::*Get)() const) {
   return ObjectProperty<TFsImageButton>(std::move(Name), u"TFsPicture", Get);
@@ -22,7 +20,7 @@ void RegisterPicture(TClassRegistry& R) {
   R.Register<TFsPicture>(u"TFsPicture", u"TPersistent")
       .Publish({ObjectProperty<TFsPicture>(u"Picture", u"TPicture", &TFsPicture::Picture),
                 ColorProperty<TFsPicture>(u"TransparentColor", &TFsPicture::TransparentColor,
-                                  &TFsPicture::SetTransparentColor),
+                                          &TFsPicture::SetTransparentColor),
                 BooleanProperty<TFsPicture>(u"Transparent", &TFsPicture::Transparent, &TFsPicture::SetTransparent)
                     .WithDefault(false)});
 }
@@ -31,30 +29,28 @@ void RegisterPicture(TClassRegistry& R) {
 // button is ever created.
 void RegisterImageButton(TClassRegistry& R) {
   R.Register<TFsImageButton>(u"TFsImageButton", u"TControl")
-      .Publish({EnumProperty<TFsImageButton>(u"Layout", LayoutNames, &TFsImageButton::Layout,
-                                             &TFsImageButton::SetLayout)
-                    .WithDefault(blTextInStretchPicture),
-                IntegerProperty<TFsImageButton>(u"Space", &TFsImageButton::Space, &TFsImageButton::SetSpace)
-                    .WithDefault(4)
-                    .InRange(0, MaxCoordinate),
-                BooleanProperty<TFsImageButton>(u"ShowCaption", &TFsImageButton::ShowCaption,
-                                                &TFsImageButton::SetShowCaption)
-                    .WithDefault(true)})
-      .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Caption", u"Enabled", u"Font", u"ShowHint",
-                                   u"Visible", u"OnClick"}))
-      .Publish({BooleanProperty<TFsImageButton>(u"AllowDown", &TFsImageButton::AllowDown,
-                                                &TFsImageButton::SetAllowDown),
-                BooleanProperty<TFsImageButton>(u"DownRadio", &TFsImageButton::DownRadio,
-                                                &TFsImageButton::SetDownRadio),
-                ComponentProperty<TFsImageButton, TFsDrawable>(u"Background", u"TFsDrawable",
-                                                               &TFsImageButton::Background,
-                                                               &TFsImageButton::SetBackground),
-                BooleanProperty<TFsImageButton>(u"Down", &TFsImageButton::Down, &TFsImageButton::SetDown),
-                IntegerProperty<TFsImageButton>(u"Group", &TFsImageButton::Group, &TFsImageButton::SetGroup),
-                StatePicture(u"Picture", &TFsImageButton::Picture),
-                StatePicture(u"DisablePicture", &TFsImageButton::DisablePicture),
-                StatePicture(u"MouseOverPicture", &TFsImageButton::MouseOverPicture),
-                StatePicture(u"MouseDownPicture", &TFsImageButton::MouseDownPicture)});
+      .Publish(
+          {EnumProperty<TFsImageButton>(u"Layout", LayoutNames, &TFsImageButton::Layout, &TFsImageButton::SetLayout)
+               .WithDefault(blTextInStretchPicture),
+           IntegerProperty<TFsImageButton>(u"Space", &TFsImageButton::Space, &TFsImageButton::SetSpace)
+               .WithDefault(4)
+               .InRange(0, MaxCoordinate),
+           BooleanProperty<TFsImageButton>(u"ShowCaption", &TFsImageButton::ShowCaption,
+                                           &TFsImageButton::SetShowCaption)
+               .WithDefault(true)})
+      .Publish(StandardProperties(
+          {u"Align", u"Anchors", u"AutoSize", u"Caption", u"Enabled", u"Font", u"ShowHint", u"Visible", u"OnClick"}))
+      .Publish(
+          {BooleanProperty<TFsImageButton>(u"AllowDown", &TFsImageButton::AllowDown, &TFsImageButton::SetAllowDown),
+           BooleanProperty<TFsImageButton>(u"DownRadio", &TFsImageButton::DownRadio, &TFsImageButton::SetDownRadio),
+           ComponentProperty<TFsImageButton, TFsDrawable>(u"Background", u"TFsDrawable", &TFsImageButton::Background,
+                                                          &TFsImageButton::SetBackground),
+           BooleanProperty<TFsImageButton>(u"Down", &TFsImageButton::Down, &TFsImageButton::SetDown),
+           IntegerProperty<TFsImageButton>(u"Group", &TFsImageButton::Group, &TFsImageButton::SetGroup),
+           StatePicture(u"Picture", &TFsImageButton::Picture),
+           StatePicture(u"DisablePicture", &TFsImageButton::DisablePicture),
+           StatePicture(u"MouseOverPicture", &TFsImageButton::MouseOverPicture),
+           StatePicture(u"MouseDownPicture", &TFsImageButton::MouseDownPicture)});
 }
 
 // The edit's Font is its text font, not the drawing font, and its Text reads
@@ -72,8 +68,9 @@ void RegisterEdit(TClassRegistry& R) {
       .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Color", u"Enabled", u"MaxLength",
                                    u"ParentColor", u"ParentFont", u"ParentShowHint", u"PasswordChar", u"ReadOnly",
                                    u"ShowHint", u"TabOrder"}))
-      .Publish({StringProperty<TFsEdit>(u"Text", &TFsEdit::Text, &TFsEdit::SetText)
-                    .StoredWhen([](TObject* O) { return !PublishedAs<TFsEdit>(O)->ShowingTip(); }),
+      .Publish({StringProperty<TFsEdit>(u"Text", &TFsEdit::Text, &TFsEdit::SetText).StoredWhen([](TObject* O) {
+                  return !PublishedAs<TFsEdit>(O)->ShowingTip();
+                }),
                 StandardProperty(u"TabStop").WithDefault(true), StandardProperty(u"Visible")})
       .Publish(StandardProperties({u"OnChange", u"OnClick", u"OnDblClick", u"OnEnter", u"OnExit", u"OnKeyDown",
                                    u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",

@@ -196,8 +196,7 @@ void TFsCustomButton::PaintPictureLeft() {
   int vt = 0;
   int vh = 0;
   VertExtent(M, vt, vh);
-  PaintParts(M, Rect(M.mx, vt, M.mx + M.pw, vt + vh),
-             Rect(M.mx + M.pw + M.Gap, M.my, M.W - M.mx, M.H - M.my));
+  PaintParts(M, Rect(M.mx, vt, M.mx + M.pw, vt + vh), Rect(M.mx + M.pw + M.Gap, M.my, M.W - M.mx, M.H - M.my));
 }
 
 void TFsCustomButton::PaintPictureRight() {
@@ -214,8 +213,7 @@ void TFsCustomButton::PaintPictureTop() {
   int hl = 0;
   int hw = 0;
   HorzExtent(M, hl, hw);
-  PaintParts(M, Rect(hl, M.my, hl + hw, M.my + M.ph),
-             Rect(M.mx, M.my + M.ph + M.Gap, M.W - M.mx, M.H - M.my));
+  PaintParts(M, Rect(hl, M.my, hl + hw, M.my + M.ph), Rect(M.mx, M.my + M.ph + M.Gap, M.W - M.mx, M.H - M.my));
 }
 
 void TFsCustomButton::PaintPictureBottom() {

@@ -67,9 +67,7 @@ struct TImage {
   std::vector<std::uint8_t> Samples;
 
   int Channels() const { return HasAlpha ? 4 : 3; }
-  std::uint8_t* At(int X, int Y) {
-    return &Samples[(static_cast<std::size_t>(Y) * Width + X) * Channels()];
-  }
+  std::uint8_t* At(int X, int Y) { return &Samples[(static_cast<std::size_t>(Y) * Width + X) * Channels()]; }
   const std::uint8_t* At(int X, int Y) const {
     return &Samples[(static_cast<std::size_t>(Y) * Width + X) * Channels()];
   }
@@ -113,8 +111,7 @@ TImage ReadSurface(cairo_surface_t* Surface, bool HasAlpha) {
       const unsigned A = HasAlpha ? Word >> 24 : 255;
       const unsigned Premultiplied[3] = {(Word >> 16) & 0xff, (Word >> 8) & 0xff, Word & 0xff};
       std::uint8_t* Out = Image.At(X, Y);
-      for (int I = 0; I < 3; ++I)
-        Out[I] = A == 0 ? 0 : static_cast<std::uint8_t>((Premultiplied[I] * 255 + A / 2) / A);
+      for (int I = 0; I < 3; ++I) Out[I] = A == 0 ? 0 : static_cast<std::uint8_t>((Premultiplied[I] * 255 + A / 2) / A);
       if (HasAlpha) Out[3] = static_cast<std::uint8_t>(A);
     }
   }
@@ -142,8 +139,7 @@ TImage Over(const TImage& Top, const TImage& Bottom) {
 }
 
 void CheckImage(const TImage& Image, const std::string& Name, int Width, int Height) {
-  if (Image.Width != Width || Image.Height != Height)
-    throw std::runtime_error(Name + ": drawn at the wrong size");
+  if (Image.Width != Width || Image.Height != Height) throw std::runtime_error(Name + ": drawn at the wrong size");
   for (int Y = 0; Y < Image.Height; ++Y)
     for (int X = 0; X < Image.Width; ++X) {
       const std::uint8_t* P = Image.At(X, Y);
@@ -176,8 +172,8 @@ void WritePng(const TImage& Image, const fs::path& Path) {
 // Grey antialiasing only: sub-pixel colour fringes would end up baked into the
 // pictures and show wrongly on any other screen.
 void SetTextOptions(cairo_t* Cr, PangoLayout* Layout) {
-  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> Options(
-      cairo_font_options_create(), &cairo_font_options_destroy);
+  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> Options(cairo_font_options_create(),
+                                                                                       &cairo_font_options_destroy);
   cairo_font_options_set_antialias(Options.get(), CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(Options.get(), CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(Options.get(), CAIRO_HINT_METRICS_ON);

@@ -167,8 +167,7 @@ class Backend {
   virtual std::unique_ptr<NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) = 0;
 
   // Modal: returns when the user has closed the box.
-  virtual int ShowMessageBox(NativeWindow* Owner, const String& Text, const String& Caption,
-                             unsigned Type) = 0;
+  virtual int ShowMessageBox(NativeWindow* Owner, const String& Text, const String& Caption, unsigned Type) = 0;
   // Hands an address to the system's default handler; false when that failed.
   virtual bool OpenUri(const String& Uri) = 0;
 

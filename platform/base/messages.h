@@ -15,9 +15,8 @@ struct TMessage {
 
 // Packs two signed 16-bit coordinates the way mouse and hit-test messages carry them.
 inline std::intptr_t MakeLParam(int Low, int High) {
-  return static_cast<std::intptr_t>(
-      static_cast<std::uint32_t>(static_cast<std::uint16_t>(Low)) |
-      (static_cast<std::uint32_t>(static_cast<std::uint16_t>(High)) << 16));
+  return static_cast<std::intptr_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(Low)) |
+                                    (static_cast<std::uint32_t>(static_cast<std::uint16_t>(High)) << 16));
 }
 inline int LParamX(std::intptr_t LParam) { return static_cast<std::int16_t>(LParam & 0xFFFF); }
 inline int LParamY(std::intptr_t LParam) { return static_cast<std::int16_t>((LParam >> 16) & 0xFFFF); }

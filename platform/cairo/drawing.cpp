@@ -56,8 +56,7 @@ TScale PixelsPerUnit(cairo_t* Cr) {
 cairo_surface_t* WrapPixels(const TPixelBuffer& Image) {
   // cairo only reads a source surface, so handing it the const pixels is safe.
   auto* Data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(Image.Pixels.data()));
-  return cairo_image_surface_create_for_data(Data, CAIRO_FORMAT_ARGB32, Image.Width, Image.Height,
-                                             Image.Width * 4);
+  return cairo_image_surface_create_for_data(Data, CAIRO_FORMAT_ARGB32, Image.Width, Image.Height, Image.Width * 4);
 }
 
 }  // namespace
@@ -66,11 +65,10 @@ HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
   const int W = std::max(Target.Width, 0);
   const int H = std::max(Target.Height, 0);
   Target.Pixels.resize(static_cast<size_t>(W) * H);
-  cairo_surface_t* Surface = W > 0 && H > 0
-                                 ? cairo_image_surface_create_for_data(
-                                       reinterpret_cast<unsigned char*>(Target.Pixels.data()),
-                                       CAIRO_FORMAT_ARGB32, W, H, W * 4)
-                                 : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+  cairo_surface_t* Surface =
+      W > 0 && H > 0 ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Target.Pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, W, H, W * 4)
+                     : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
   // The context holds the only reference left, so freeing the context
   // finishes the surface, which flushes every pending write into Target.
   if (Scale > 1) cairo_surface_set_device_scale(Surface, Scale, Scale);
@@ -114,8 +112,7 @@ void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill,
 namespace {
 
 // Paints Image scaled into Dest with Operator.
-void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image,
-                 cairo_operator_t Operator) {
+void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image, cairo_operator_t Operator) {
   cairo_surface_t* Surface = WrapPixels(Image);
   const double SX = static_cast<double>(Dest.Width()) / Image.Width;
   const double SY = static_cast<double>(Dest.Height()) / Image.Height;

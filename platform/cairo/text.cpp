@@ -65,10 +65,8 @@ std::string FamilyFor(const String& Name) {
 PangoFontDescription* Describe(const std::string& Family, const TFontData& Font, int EmPixels) {
   PangoFontDescription* Desc = pango_font_description_new();
   pango_font_description_set_family(Desc, Family.c_str());
-  pango_font_description_set_weight(
-      Desc, Font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(
-      Desc, Font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(Desc, Font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(Desc, Font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_font_description_set_absolute_size(Desc, static_cast<double>(EmPixels) * PANGO_SCALE);
   return Desc;
 }
@@ -77,16 +75,16 @@ PangoFontDescription* Describe(const std::string& Family, const TFontData& Font,
 // own proportions turn it into the em height pango wants.
 int EmFromCellHeight(const std::string& Family, const TFontData& Font, int CellHeight) {
   static std::map<std::string, double> Ratios;
-  const std::string Key = Family + (Font.Style.Contains(fsBold) ? "/b" : "/n") +
-                          (Font.Style.Contains(fsItalic) ? "i" : "n");
+  const std::string Key =
+      Family + (Font.Style.Contains(fsBold) ? "/b" : "/n") + (Font.Style.Contains(fsItalic) ? "i" : "n");
   auto It = Ratios.find(Key);
   if (It == Ratios.end()) {
     constexpr int Reference = 1000;
     PangoFontDescription* Desc = Describe(Family, Font, Reference);
     PangoFontMetrics* Metrics = pango_context_get_metrics(SharedContext(), Desc, nullptr);
-    const double Cell = static_cast<double>(pango_font_metrics_get_ascent(Metrics) +
-                                            pango_font_metrics_get_descent(Metrics)) /
-                        PANGO_SCALE;
+    const double Cell =
+        static_cast<double>(pango_font_metrics_get_ascent(Metrics) + pango_font_metrics_get_descent(Metrics)) /
+        PANGO_SCALE;
     pango_font_metrics_unref(Metrics);
     pango_font_description_free(Desc);
     It = Ratios.emplace(Key, Cell > 0 ? Reference / Cell : 1.0).first;
@@ -106,8 +104,7 @@ int EmPixels(const std::string& Family, const TFontData& Font) {
 PangoFontDescription* FontDescription(const TFontData& Font) {
   static TFontData Last;
   static PangoFontDescription* Cached = nullptr;
-  if (Cached && Last.Name == Font.Name && Last.Height == Font.Height && Last.Style == Font.Style)
-    return Cached;
+  if (Cached && Last.Name == Font.Name && Last.Height == Font.Height && Last.Style == Font.Style) return Cached;
   if (Cached) pango_font_description_free(Cached);
   const std::string Family = FamilyFor(Font.Name);
   Cached = Describe(Family, Font, EmPixels(Family, Font));
@@ -163,10 +160,8 @@ PangoLayout* MakeLayout(const TFontData& Font, const String& Text, bool Prefixes
   // fontconfig prefer the simplified-Chinese forms of shared Han characters.
   if (Font.Charset == GB2312_CHARSET)
     pango_attr_list_insert(Attrs, pango_attr_language_new(pango_language_from_string("zh-cn")));
-  if (Font.Style.Contains(fsUnderline))
-    pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (Font.Style.Contains(fsStrikeOut))
-    pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
+  if (Font.Style.Contains(fsUnderline)) pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (Font.Style.Contains(fsStrikeOut)) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
   if (!Font.Style.Contains(fsUnderline)) {
     const std::u16string_view Shown = Prefixed.Shown;
     for (const auto& [Start, End] : Prefixed.Underlined) {
@@ -187,8 +182,8 @@ void SetSourceColor(cairo_t* Cr, TColor Color) {
 }
 
 // Draws Layout with the top-left corner of its logical box at (X, Y).
-void ShowLayout(cairo_t* Cr, PangoLayout* Layout, const PangoRectangle& Logical, int X, int Y,
-                const TFontData& Font, TColor Background) {
+void ShowLayout(cairo_t* Cr, PangoLayout* Layout, const PangoRectangle& Logical, int X, int Y, const TFontData& Font,
+                TColor Background) {
   if (Background != clNone) {
     SetSourceColor(Cr, Background);
     cairo_rectangle(Cr, X, Y, Logical.width, Logical.height);
@@ -234,9 +229,7 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
   // Centring divides by two truncating toward zero, so an odd remainder
   // leaves the extra pixel on the right or at the bottom.
   const int X = (Flags & DT_CENTER) ? R.Left + (R.Width() - Logical.width) / 2 : R.Left;
-  const int Y = (Flags & DT_VCENTER) && (Flags & DT_SINGLELINE)
-                    ? R.Top + (R.Height() - Logical.height) / 2
-                    : R.Top;
+  const int Y = (Flags & DT_VCENTER) && (Flags & DT_SINGLELINE) ? R.Top + (R.Height() - Logical.height) / 2 : R.Top;
   cairo_t* Cr = DC->Cr;
   cairo_save(Cr);
   if ((Flags & DT_NOCLIP) == 0) {

@@ -57,8 +57,8 @@ std::vector<backend::TAccessibleItem> AccessibleItems(const TWinControl& Window)
 
 bool AccessibleClick(TWinControl& Window, std::uintptr_t Key) {
   const std::vector<TControl*> Controls = Presented(Window);
-  const auto Found = std::find_if(Controls.begin(), Controls.end(),
-                                  [Key](const TControl* Control) { return KeyOf(Control) == Key; });
+  const auto Found =
+      std::find_if(Controls.begin(), Controls.end(), [Key](const TControl* Control) { return KeyOf(Control) == Key; });
   // The mouse reaches no disabled control either.
   if (Found == Controls.end() || !(*Found)->Enabled()) return false;
   TControl* Control = *Found;

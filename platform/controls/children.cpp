@@ -53,8 +53,7 @@ void TControl::BringToFront() {
   }
 }
 
-TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls,
-                                    bool AllLevels) const {
+TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) const {
   auto Accepts = [&](TControl* C) {
     if (!C->Visible() && !C->ComponentState().Contains(csDesigning)) return false;
     if (!AllowDisabled && !C->Enabled()) return false;

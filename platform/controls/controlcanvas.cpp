@@ -10,8 +10,7 @@ void TControlCanvas::SetControl(TControl* Value) {
 
 void TControlCanvas::CreateHandle() {
   if (!FControl) return;
-  if (!FControl->Parent())
-    throw EInvalidOperation(u"Control '" + FControl->Name() + u"' has no parent window");
+  if (!FControl->Parent()) throw EInvalidOperation(u"Control '" + FControl->Name() + u"' has no parent window");
   FOwnHandle.reset(draw::CreateMeasureContext());
   TCanvas::SetHandle(FOwnHandle.get());
 }

@@ -265,8 +265,7 @@ class TWinControl : public TControl {
   // The topmost visible child whose bounds hold Pos (client coordinates) and
   // that accepts it: windowed children first when allowed, then windowless
   // ones from the last created back; disabled ones only when allowed.
-  TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false,
-                         bool AllLevels = false) const;
+  TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false, bool AllLevels = false) const;
 
   HWND Handle();
   bool HandleAllocated() const { return FHandle != nullptr; }

@@ -87,8 +87,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   auto Collect = [&](TAlign Kind) {
     std::vector<TControl*> List;
     for (TControl* C : FControls)
-      if (C->Align() == Kind && (C->Visible() || C->ComponentState().Contains(csDesigning)))
-        List.push_back(C);
+      if (C->Align() == Kind && (C->Visible() || C->ComponentState().Contains(csDesigning))) List.push_back(C);
     // Of two controls with the same alignment, the one nearer its edge stays nearer.
     std::stable_sort(List.begin(), List.end(), [Kind](TControl* A, TControl* B) {
       switch (Kind) {
@@ -119,8 +118,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   }
   for (TControl* C : Collect(alRight)) {
     TRect M = Margin(C);
-    C->SetBounds(Rect.Right - M.Right - C->Width(), Rect.Top + M.Top, C->Width(),
-                 Rect.Height() - M.Top - M.Bottom);
+    C->SetBounds(Rect.Right - M.Right - C->Width(), Rect.Top + M.Top, C->Width(), Rect.Height() - M.Top - M.Bottom);
     Rect.Right -= C->Width() + M.Left + M.Right;
   }
   for (TControl* C : Collect(alClient)) {

@@ -2,9 +2,7 @@
 
 #include "platform/definitions/errors.h"
 
-[[noreturn]] void Fail(int Line, const String& What) {
-  throw EReadError(u"Line " + IntToStr(Line) + u": " + What);
-}
+[[noreturn]] void Fail(int Line, const String& What) { throw EReadError(u"Line " + IntToStr(Line) + u": " + What); }
 
 String Quoted(const String& Name) { return u"'" + Name + u"'"; }
 

@@ -12,62 +12,49 @@
 namespace {
 
 constexpr TIdent ColorNames[] = {
-    {u"clBlack", clBlack},
-    {u"clMaroon", clMaroon},
-    {u"clGreen", clGreen},
-    {u"clNavy", clNavy},
-    {u"clPurple", clPurple},
-    {u"clGray", clGray},
-    {u"clSilver", clSilver},
-    {u"clRed", clRed},
-    {u"clBlue", clBlue},
-    {u"clWhite", clWhite},
-    {u"clNone", clNone},
-    {u"clDefault", clDefault},
-    {u"clScrollBar", clScrollBar},
-    {u"clBtnFace", clBtnFace},
-    {u"clWindow", clWindow},
-    {u"clWindowText", clWindowText},
-    {u"clHighlight", clHighlight},
-    {u"clHighlightText", clHighlightText},
-    {u"clGrayText", clGrayText},
-    {u"clBtnText", clBtnText},
-    {u"clInfoBk", clInfoBk},
-    {u"clInfoText", clInfoText},
+    {u"clBlack", clBlack},         {u"clMaroon", clMaroon},
+    {u"clGreen", clGreen},         {u"clNavy", clNavy},
+    {u"clPurple", clPurple},       {u"clGray", clGray},
+    {u"clSilver", clSilver},       {u"clRed", clRed},
+    {u"clBlue", clBlue},           {u"clWhite", clWhite},
+    {u"clNone", clNone},           {u"clDefault", clDefault},
+    {u"clScrollBar", clScrollBar}, {u"clBtnFace", clBtnFace},
+    {u"clWindow", clWindow},       {u"clWindowText", clWindowText},
+    {u"clHighlight", clHighlight}, {u"clHighlightText", clHighlightText},
+    {u"clGrayText", clGrayText},   {u"clBtnText", clBtnText},
+    {u"clInfoBk", clInfoBk},       {u"clInfoText", clInfoText},
 };
 
 constexpr TIdent CursorNames[] = {
-    {u"crDefault", crDefault}, {u"crNone", crNone},         {u"crArrow", crArrow},
-    {u"crCross", crCross},     {u"crIBeam", crIBeam},       {u"crSizeNESW", crSizeNESW},
-    {u"crSizeNS", crSizeNS},   {u"crSizeNWSE", crSizeNWSE}, {u"crSizeWE", crSizeWE},
-    {u"crHandPoint", crHandPoint},
+    {u"crDefault", crDefault}, {u"crNone", crNone},           {u"crArrow", crArrow},   {u"crCross", crCross},
+    {u"crIBeam", crIBeam},     {u"crSizeNESW", crSizeNESW},   {u"crSizeNS", crSizeNS}, {u"crSizeNWSE", crSizeNWSE},
+    {u"crSizeWE", crSizeWE},   {u"crHandPoint", crHandPoint},
 };
 
 constexpr TIdent CharsetNames[] = {
-    {u"ANSI_CHARSET", 0},        {u"DEFAULT_CHARSET", DEFAULT_CHARSET},
-    {u"SYMBOL_CHARSET", 2},      {u"MAC_CHARSET", 77},
-    {u"SHIFTJIS_CHARSET", 128},  {u"HANGEUL_CHARSET", 129},
-    {u"JOHAB_CHARSET", 130},     {u"GB2312_CHARSET", GB2312_CHARSET},
+    {u"ANSI_CHARSET", 0},          {u"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {u"SYMBOL_CHARSET", 2},        {u"MAC_CHARSET", 77},
+    {u"SHIFTJIS_CHARSET", 128},    {u"HANGEUL_CHARSET", 129},
+    {u"JOHAB_CHARSET", 130},       {u"GB2312_CHARSET", GB2312_CHARSET},
     {u"CHINESEBIG5_CHARSET", 136}, {u"GREEK_CHARSET", 161},
-    {u"TURKISH_CHARSET", 162},   {u"VIETNAMESE_CHARSET", 163},
-    {u"HEBREW_CHARSET", 177},    {u"ARABIC_CHARSET", 178},
-    {u"BALTIC_CHARSET", 186},    {u"RUSSIAN_CHARSET", 204},
-    {u"THAI_CHARSET", 222},      {u"EASTEUROPE_CHARSET", 238},
+    {u"TURKISH_CHARSET", 162},     {u"VIETNAMESE_CHARSET", 163},
+    {u"HEBREW_CHARSET", 177},      {u"ARABIC_CHARSET", 178},
+    {u"BALTIC_CHARSET", 186},      {u"RUSSIAN_CHARSET", 204},
+    {u"THAI_CHARSET", 222},        {u"EASTEUROPE_CHARSET", 238},
     {u"OEM_CHARSET", 255},
 };
 
-constexpr TIdent FontStyleNames[] = {
-    {u"fsBold", 0}, {u"fsItalic", 1}, {u"fsUnderline", 2}, {u"fsStrikeOut", 3}};
+constexpr TIdent FontStyleNames[] = {{u"fsBold", 0}, {u"fsItalic", 1}, {u"fsUnderline", 2}, {u"fsStrikeOut", 3}};
 
-constexpr TIdent AlignNames[] = {{u"alNone", alNone},     {u"alTop", alTop},     {u"alBottom", alBottom},
-                                 {u"alLeft", alLeft},     {u"alRight", alRight}, {u"alClient", alClient},
+constexpr TIdent AlignNames[] = {{u"alNone", alNone},    {u"alTop", alTop},     {u"alBottom", alBottom},
+                                 {u"alLeft", alLeft},    {u"alRight", alRight}, {u"alClient", alClient},
                                  {u"alCustom", alCustom}};
 
 constexpr TIdent AnchorNames[] = {{u"akLeft", 0}, {u"akTop", 1}, {u"akRight", 2}, {u"akBottom", 3}};
 
-constexpr TIdent FormBorderStyleNames[] = {{u"bsNone", bsNone},         {u"bsSingle", bsSingle},
-                                           {u"bsSizeable", bsSizeable}, {u"bsDialog", bsDialog},
-                                           {u"bsToolWindow", bsToolWindow}, {u"bsSizeToolWin", bsSizeToolWin}};
+constexpr TIdent FormBorderStyleNames[] = {
+    {u"bsNone", bsNone},     {u"bsSingle", bsSingle},         {u"bsSizeable", bsSizeable},
+    {u"bsDialog", bsDialog}, {u"bsToolWindow", bsToolWindow}, {u"bsSizeToolWin", bsSizeToolWin}};
 
 constexpr TIdent PositionNames[] = {{u"poDesigned", poDesigned},
                                     {u"poDefault", poDefault},
@@ -90,13 +77,12 @@ bool NotParentShowHint(TObject* O) { return !PublishedAs<TControl>(O)->ParentSho
 
 std::vector<TPropInfo> MakeStandardProperties() {
   std::vector<TPropInfo> L;
-  L.push_back(IntegerProperty<TControl>(u"Left", &TControl::Left, &TControl::SetLeft)
-                  .InRange(-MaxCoordinate, MaxCoordinate));
-  L.push_back(IntegerProperty<TControl>(u"Top", &TControl::Top, &TControl::SetTop)
-                  .InRange(-MaxCoordinate, MaxCoordinate));
-  L.push_back(IntegerProperty<TControl>(u"Width", &TControl::Width, &TControl::SetWidth).InRange(0, MaxCoordinate));
   L.push_back(
-      IntegerProperty<TControl>(u"Height", &TControl::Height, &TControl::SetHeight).InRange(0, MaxCoordinate));
+      IntegerProperty<TControl>(u"Left", &TControl::Left, &TControl::SetLeft).InRange(-MaxCoordinate, MaxCoordinate));
+  L.push_back(
+      IntegerProperty<TControl>(u"Top", &TControl::Top, &TControl::SetTop).InRange(-MaxCoordinate, MaxCoordinate));
+  L.push_back(IntegerProperty<TControl>(u"Width", &TControl::Width, &TControl::SetWidth).InRange(0, MaxCoordinate));
+  L.push_back(IntegerProperty<TControl>(u"Height", &TControl::Height, &TControl::SetHeight).InRange(0, MaxCoordinate));
   L.push_back(EnumProperty<TControl>(u"Align", AlignNames, &TControl::Align, &TControl::SetAlign).WithDefault(alNone));
   L.push_back(
       BooleanProperty<TControl>(u"AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins)
@@ -165,23 +151,22 @@ const std::vector<TPropInfo>& StandardTable() {
 void RegisterGraphicsObjects(TClassRegistry& R) {
   R.Register<TPersistent>(u"TPersistent", u"");
   R.Register<TFont>(u"TFont", u"TPersistent")
-      .Publish({IntegerProperty<TFont>(u"Charset", &TFont::Charset, &TFont::SetCharset, CharsetNames).InRange(0, 255),
-                ColorProperty<TFont>(u"Color", &TFont::Color, &TFont::SetColor),
-                IntegerProperty<TFont>(u"Height", &TFont::Height, &TFont::SetHeight)
-                    .InRange(-MaxFontHeight, MaxFontHeight),
-                StringProperty<TFont>(u"Name", &TFont::Name, &TFont::SetName).Always(),
-                SetProperty<TFont>(u"Style", FontStyleNames, &TFont::Style, &TFont::SetStyle)});
+      .Publish(
+          {IntegerProperty<TFont>(u"Charset", &TFont::Charset, &TFont::SetCharset, CharsetNames).InRange(0, 255),
+           ColorProperty<TFont>(u"Color", &TFont::Color, &TFont::SetColor),
+           IntegerProperty<TFont>(u"Height", &TFont::Height, &TFont::SetHeight).InRange(-MaxFontHeight, MaxFontHeight),
+           StringProperty<TFont>(u"Name", &TFont::Name, &TFont::SetName).Always(),
+           SetProperty<TFont>(u"Style", FontStyleNames, &TFont::Style, &TFont::SetStyle)});
 
   R.Register<TBrush>(u"TBrush", u"TPersistent")
-      .Publish({ColorProperty<TBrush>(u"Color", &TBrush::Color, &TBrush::SetColor).WithDefault(clWhite),
-                EnumProperty<TBrush>(u"Style", BrushStyleNames, &TBrush::Style, &TBrush::SetStyle)
-                    .WithDefault(bsSolid)});
+      .Publish(
+          {ColorProperty<TBrush>(u"Color", &TBrush::Color, &TBrush::SetColor).WithDefault(clWhite),
+           EnumProperty<TBrush>(u"Style", BrushStyleNames, &TBrush::Style, &TBrush::SetStyle).WithDefault(bsSolid)});
   R.Register<TPen>(u"TPen", u"TPersistent")
-      .Publish({ColorProperty<TPen>(u"Color", &TPen::Color, &TPen::SetColor).WithDefault(clBlack),
-                EnumProperty<TPen>(u"Style", PenStyleNames, &TPen::Style, &TPen::SetStyle).WithDefault(psSolid),
-                IntegerProperty<TPen>(u"Width", &TPen::Width, &TPen::SetWidth)
-                    .WithDefault(1)
-                    .InRange(0, MaxCoordinate)});
+      .Publish(
+          {ColorProperty<TPen>(u"Color", &TPen::Color, &TPen::SetColor).WithDefault(clBlack),
+           EnumProperty<TPen>(u"Style", PenStyleNames, &TPen::Style, &TPen::SetStyle).WithDefault(psSolid),
+           IntegerProperty<TPen>(u"Width", &TPen::Width, &TPen::SetWidth).WithDefault(1).InRange(0, MaxCoordinate)});
 
   auto Margin = [](String Name, int (TMargins::*Get)() const, void (TMargins::*Set)(int)) {
     return IntegerProperty<TMargins>(std::move(Name), Get, Set).WithDefault(3).InRange(0, MaxCoordinate);
@@ -241,14 +226,13 @@ void RegisterControls(TClassRegistry& R) {
 
   R.Register<TLabel>(u"TLabel", u"TGraphicControl")
       .Publish(StandardProperties(Placement))
-      .Publish({StandardProperty(u"AutoSize").WithDefault(true), StandardProperty(u"Caption"),
-                StandardProperty(u"Color"), StandardProperty(u"Enabled"), StandardProperty(u"Font"),
-                StandardProperty(u"Margins"),
-                StandardProperty(u"ParentColor"), StandardProperty(u"ParentFont"),
-                StandardProperty(u"ParentShowHint"), StandardProperty(u"ShowHint"),
-                BooleanProperty<TLabel>(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
-                    .WithDefault(false),
-                StandardProperty(u"Visible")})
+      .Publish(
+          {StandardProperty(u"AutoSize").WithDefault(true), StandardProperty(u"Caption"), StandardProperty(u"Color"),
+           StandardProperty(u"Enabled"), StandardProperty(u"Font"), StandardProperty(u"Margins"),
+           StandardProperty(u"ParentColor"), StandardProperty(u"ParentFont"), StandardProperty(u"ParentShowHint"),
+           StandardProperty(u"ShowHint"),
+           BooleanProperty<TLabel>(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).WithDefault(false),
+           StandardProperty(u"Visible")})
       .Publish(StandardProperties(MouseEvents));
 
   R.Register<TImage>(u"TImage", u"TGraphicControl")
@@ -267,24 +251,23 @@ void RegisterControls(TClassRegistry& R) {
                 StandardProperty(u"Margins"), ObjectProperty<TShape>(u"Pen", u"TPen", &TShape::Pen),
                 EnumProperty<TShape>(u"Shape", ShapeNames, &TShape::Shape, &TShape::SetShape).WithDefault(stRectangle),
                 StandardProperty(u"Visible")})
-      .Publish(StandardProperties(
-          {u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp"}));
+      .Publish(StandardProperties({u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp"}));
 
   R.Register<TTimer>(u"TTimer", u"TComponent")
-      .Publish({BooleanProperty<TTimer>(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).WithDefault(true),
-                IntegerProperty<TTimer>(u"Interval", &TTimer::Interval, &TTimer::SetInterval)
-                    .WithDefault(1000)
-                    .InRange(0, INT32_MAX),
-                EventProperty<TTimer, TNotifyEvent>(u"OnTimer", u"TNotifyEvent", &TTimer::OnTimer,
-                                                    &TTimer::SetOnTimer)});
+      .Publish(
+          {BooleanProperty<TTimer>(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).WithDefault(true),
+           IntegerProperty<TTimer>(u"Interval", &TTimer::Interval, &TTimer::SetInterval)
+               .WithDefault(1000)
+               .InRange(0, INT32_MAX),
+           EventProperty<TTimer, TNotifyEvent>(u"OnTimer", u"TNotifyEvent", &TTimer::OnTimer, &TTimer::SetOnTimer)});
 
   R.Register<TCustomEdit>(u"TCustomEdit", u"TWinControl");
   R.Register<TEdit>(u"TEdit", u"TCustomEdit")
       .Publish(StandardProperties({u"Align", u"Anchors", u"AutoSize", u"Color", u"Ctl3D", u"Enabled", u"Font",
-                                   u"MaxLength", u"ParentColor", u"ParentCtl3D", u"ParentFont",
-                                   u"ParentShowHint", u"PasswordChar", u"ReadOnly", u"ShowHint", u"TabOrder"}))
-      .Publish({StandardProperty(u"TabStop").WithDefault(true), StandardProperty(u"Text"),
-                StandardProperty(u"Visible")})
+                                   u"MaxLength", u"ParentColor", u"ParentCtl3D", u"ParentFont", u"ParentShowHint",
+                                   u"PasswordChar", u"ReadOnly", u"ShowHint", u"TabOrder"}))
+      .Publish(
+          {StandardProperty(u"TabStop").WithDefault(true), StandardProperty(u"Text"), StandardProperty(u"Visible")})
       .Publish(StandardProperties({u"OnChange", u"OnClick", u"OnDblClick", u"OnEnter", u"OnExit", u"OnKeyDown",
                                    u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",
                                    u"OnMouseMove", u"OnMouseUp"}));
@@ -294,12 +277,10 @@ void RegisterControls(TClassRegistry& R) {
   // dropped. Visible is the browser's own, as the class publishes it.
   R.Register<TWebBrowser>(u"TWebBrowser", u"TWinControl")
       .Publish(StandardProperties(Placement))
-      .Publish({StandardProperty(u"Margins"), StandardProperty(u"TabOrder"),
-                StandardProperty(u"TabStop").WithDefault(true),
-                BooleanProperty<TWebBrowser>(u"Visible", &TWebBrowser::Visible, &TWebBrowser::SetVisible)
-                    .WithDefault(true),
-                DataProperty<TWebBrowser>(u"ControlData", nullptr,
-                                          [](TWebBrowser*, std::span<const std::uint8_t>) {})})
+      .Publish(
+          {StandardProperty(u"Margins"), StandardProperty(u"TabOrder"), StandardProperty(u"TabStop").WithDefault(true),
+           BooleanProperty<TWebBrowser>(u"Visible", &TWebBrowser::Visible, &TWebBrowser::SetVisible).WithDefault(true),
+           DataProperty<TWebBrowser>(u"ControlData", nullptr, [](TWebBrowser*, std::span<const std::uint8_t>) {})})
       .Publish(StandardProperties({u"OnEnter", u"OnExit"}));
 }
 

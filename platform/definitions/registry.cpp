@@ -114,8 +114,7 @@ std::vector<const TPublishedMethod*> TPublishedClass::Methods() const {
 
 // TClassRegistry
 
-TPublishedClass& TClassRegistry::Add(String Name, std::u16string_view BaseName,
-                                     TPublishedClass::TFactory Factory) {
+TPublishedClass& TClassRegistry::Add(String Name, std::u16string_view BaseName, TPublishedClass::TFactory Factory) {
   if (Find(Name)) throw EInvalidOperation(u"Class " + Name + u" is already registered");
   const TPublishedClass* Base = nullptr;
   if (!BaseName.empty()) {
@@ -131,4 +130,3 @@ const TPublishedClass* TClassRegistry::Find(std::u16string_view Name) const {
     if (SameName(C->Name(), Name)) return C.get();
   return nullptr;
 }
-

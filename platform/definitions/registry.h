@@ -296,9 +296,8 @@ class TPublishedClass {
   template <typename C, typename... Args>
   TPublishedClass& Method(String Name, void (C::*Member)(Args...)) {
     using Ev = TMethod<void(Args...)>;
-    FMethods.push_back({std::move(Name), typeid(Ev), [Member](TObject* Root) {
-                          return std::any(Ev(PublishedAs<C>(Root), Member));
-                        }});
+    FMethods.push_back(
+        {std::move(Name), typeid(Ev), [Member](TObject* Root) { return std::any(Ev(PublishedAs<C>(Root), Member)); }});
     return *this;
   }
 
@@ -354,4 +353,3 @@ class TClassRegistry {
   TPublishedClass& Add(String Name, std::u16string_view BaseName, TPublishedClass::TFactory Factory);
   std::vector<std::unique_ptr<TPublishedClass>> FClasses;
 };
-

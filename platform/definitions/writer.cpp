@@ -46,9 +46,7 @@ std::string QuoteString(const String& S) {
 
 class TWriter {
  public:
-  explicit TWriter(TComponent* Root) : FRoot(Root) {
-    FRootClass = ClassOf(Root);
-  }
+  explicit TWriter(TComponent* Root) : FRoot(Root) { FRootClass = ClassOf(Root); }
 
   std::string Write() {
     WriteObject(FRoot, 0);
@@ -66,8 +64,7 @@ class TWriter {
   // that is written too, else the root.
   TComponent* Enclosing(TComponent* C) const {
     if (auto* Control = dynamic_cast<TControl*>(C))
-      if (TWinControl* Parent = Control->Parent(); Parent && Parent != FRoot && Parent->Owner() == FRoot)
-        return Parent;
+      if (TWinControl* Parent = Control->Parent(); Parent && Parent != FRoot && Parent->Owner() == FRoot) return Parent;
     return FRoot;
   }
 

@@ -102,8 +102,7 @@ TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height);
 TSize TextExtent(const TFontData& Font, const String& Text);
 // One line of text with its top-left corner at (X, Y). A Background other than
 // clNone fills the text's cell first, as an opaque background mode does.
-void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text,
-             TColor Background = clNone);
+void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text, TColor Background = clNone);
 // Text laid out in R by the DT_* flags; clipped to R unless DT_NOCLIP. Without
 // DT_NOPREFIX an ampersand underlines the next character, and "&&" shows one.
 void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags,

@@ -11,8 +11,7 @@ std::uint32_t OpaquePixel(TColor Color) {
 }
 
 bool Drawable(const TPixelBuffer& Image) {
-  return Image.Width > 0 && Image.Height > 0 &&
-         Image.Pixels.size() >= static_cast<size_t>(Image.Width) * Image.Height;
+  return Image.Width > 0 && Image.Height > 0 && Image.Pixels.size() >= static_cast<size_t>(Image.Width) * Image.Height;
 }
 
 TPixelBuffer KeyedCopy(const TPixelBuffer& Image, TColor KeyColor) {

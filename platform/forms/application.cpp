@@ -53,8 +53,7 @@ void TApplication::ShowException(const std::exception& E) {
     Text = Ex->Message();
   else
     Text = FromUtf8(E.what());
-  backend::NativeWindow* Owner =
-      FMainForm && FMainForm->HandleAllocated() ? FMainForm->NativeWindowObject() : nullptr;
+  backend::NativeWindow* Owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->NativeWindowObject() : nullptr;
   backend::Current().ShowMessageBox(Owner, Text, FTitle, MB_OK | MB_ICONERROR);
 }
 

@@ -235,16 +235,12 @@ void TCustomForm::WndProc(TMessage& Message) {
       switch (Message.WParam & 0xFFF0) {
         case SC_MAXIMIZE: SetWindowState(wsMaximized); break;
         case SC_MINIMIZE: SetWindowState(wsMinimized); break;
-        case SC_RESTORE:
-          SetWindowState(FWindowState == wsMinimized ? FRestoreState : wsNormal);
-          break;
+        case SC_RESTORE: SetWindowState(FWindowState == wsMinimized ? FRestoreState : wsNormal); break;
         case SC_CLOSE: Close(); break;
         default: break;
       }
       return;
-    case WM_SIZE:
-      Resizing(StateOfSizeKind(Message.WParam));
-      return;
+    case WM_SIZE: Resizing(StateOfSizeKind(Message.WParam)); return;
     case CM_VISIBLECHANGED:
       if (Message.WParam) {
         ShowNative();

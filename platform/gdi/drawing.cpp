@@ -109,8 +109,7 @@ TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height) {
           for (int C = 0; C < 4; ++C) Sum[C] += W * ((P >> (8 * C)) & 0xFF);
         }
       std::uint32_t Out = 0;
-      for (int C = 0; C < 4; ++C)
-        Out |= static_cast<std::uint32_t>((Sum[C] + Total / 2) / Total) << (8 * C);
+      for (int C = 0; C < 4; ++C) Out |= static_cast<std::uint32_t>((Sum[C] + Total / 2) / Total) << (8 * C);
       Scaled.Pixels[static_cast<size_t>(Y) * Scaled.Width + X] = Out;
     }
   }

@@ -46,11 +46,11 @@ HFONT FontFor(const TFontData& Font) {
   auto It = Fonts.find(Key);
   if (It != Fonts.end()) return It->second;
   const String Face = Font.Name.empty() ? TFontData{}.Name : Font.Name.substr(0, LF_FACESIZE - 1);
-  HFONT Handle = CreateFontW(
-      Height, 0, 0, 0, Font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, Font.Style.Contains(fsItalic),
-      Font.Style.Contains(fsUnderline), Font.Style.Contains(fsStrikeOut), Font.Charset, OUT_DEFAULT_PRECIS,
-      CLIP_DEFAULT_PRECIS, QualityFor(Font, Height), DEFAULT_PITCH | FF_DONTCARE,
-      reinterpret_cast<const wchar_t*>(Face.c_str()));
+  HFONT Handle =
+      CreateFontW(Height, 0, 0, 0, Font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, Font.Style.Contains(fsItalic),
+                  Font.Style.Contains(fsUnderline), Font.Style.Contains(fsStrikeOut), Font.Charset, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, QualityFor(Font, Height), DEFAULT_PITCH | FF_DONTCARE,
+                  reinterpret_cast<const wchar_t*>(Face.c_str()));
   if (!Handle) Handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   Fonts.emplace(Key, Handle);
   return Handle;
@@ -216,17 +216,16 @@ void DrawRuns(WinHDC Dc, int Left, int Top, const TFontData& Font, const TFontDa
 
 HFONT GdiFont(const TFontData& Font) { return FontFor(Font); }
 
-TSize TextExtent(const TFontData& Font, const String& Text) {
-  return TSize{Width(Font, Text), LineHeight(Font)};
-}
+TSize TextExtent(const TFontData& Font, const String& Text) { return TSize{Width(Font, Text), LineHeight(Font)}; }
 
 void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text, TColor Background) {
   if (!DC || Text.empty()) return;
   const TSize Box = TextExtent(Font, Text);
   if (Background != clNone) FillRect(DC, Bounds(X, Y, Box.cx, Box.cy), Background);
   const std::vector<TRun> Line = Runs(Text, false);
-  BlendText(DC, X, Y, Font, Box, nullptr,
-            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) { DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line); });
+  BlendText(DC, X, Y, Font, Box, nullptr, [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
+    DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
+  });
 }
 
 void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& Text, unsigned Flags,
@@ -255,14 +254,14 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
   }
   BlendText(DC, X, Y, Font, Box, (Flags & DT_NOCLIP) ? nullptr : &R,
             [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
-    if (SingleLine) {
-      DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
-      return;
-    }
-    SelectObject(Dc, FontFor(Drawn));
-    RECT Place{Pad, Pad, Pad + Box.cx * Scale, Pad + Box.cy * Scale};
-    DrawTextW(Dc, Wide(Text), static_cast<int>(Text.size()), &Place, Format);
-  });
+              if (SingleLine) {
+                DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
+                return;
+              }
+              SelectObject(Dc, FontFor(Drawn));
+              RECT Place{Pad, Pad, Pad + Box.cx * Scale, Pad + Box.cy * Scale};
+              DrawTextW(Dc, Wide(Text), static_cast<int>(Text.size()), &Place, Format);
+            });
 }
 
 }  // namespace draw

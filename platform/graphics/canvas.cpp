@@ -5,9 +5,7 @@
 #include "platform/graphics/pictures.h"
 
 TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()),
-      FBrush(std::make_unique<TBrush>()),
-      FPen(std::make_unique<TPen>()) {}
+    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {}
 
 TCanvas::~TCanvas() = default;
 
@@ -45,8 +43,7 @@ TSize TCanvas::TextExtent(const String& Text) {
 }
 
 void TCanvas::TextOut(int X, int Y, const String& Text) {
-  draw::TextOut(Handle(), X, Y, FFont->Data(), Text,
-                FBrush->Style() == bsClear ? clNone : FBrush->Color());
+  draw::TextOut(Handle(), X, Y, FFont->Data(), Text, FBrush->Style() == bsClear ? clNone : FBrush->Color());
   Changed();
 }
 
@@ -57,8 +54,7 @@ void TCanvas::TextRect(TRect& Rect, String& Text, TTextFormat Format) {
   if (Format.Contains(tfVerticalCenter)) Flags |= DT_VCENTER;
   if (Format.Contains(tfNoPrefix)) Flags |= DT_NOPREFIX;
   if (Format.Contains(tfNoClip)) Flags |= DT_NOCLIP;
-  draw::DrawTextRect(Handle(), Rect, FFont->Data(), Text, Flags,
-                     FBrush->Style() == bsClear ? clNone : FBrush->Color());
+  draw::DrawTextRect(Handle(), Rect, FFont->Data(), Text, Flags, FBrush->Style() == bsClear ? clNone : FBrush->Color());
   Changed();
 }
 

@@ -6,8 +6,7 @@ namespace {
 int MulDiv(int Value, int Numerator, int Denominator) {
   const long long Product = static_cast<long long>(Value) * Numerator;
   const long long Half = Denominator / 2;
-  return static_cast<int>(Product >= 0 ? (Product + Half) / Denominator
-                                       : (Product - Half) / Denominator);
+  return static_cast<int>(Product >= 0 ? (Product + Half) / Denominator : (Product - Half) / Denominator);
 }
 
 constexpr int PixelsPerInch = 96;

@@ -22,8 +22,7 @@ TColor PixelColor(std::uint32_t Pixel) {
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> D, size_t At) {
   return static_cast<std::uint32_t>(D[At]) | (static_cast<std::uint32_t>(D[At + 1]) << 8) |
-         (static_cast<std::uint32_t>(D[At + 2]) << 16) |
-         (static_cast<std::uint32_t>(D[At + 3]) << 24);
+         (static_cast<std::uint32_t>(D[At + 2]) << 16) | (static_cast<std::uint32_t>(D[At + 3]) << 24);
 }
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> D, size_t At) {
@@ -47,17 +46,14 @@ TPixelBuffer DecodeBmp(std::span<const std::uint8_t> Data) {
   const std::uint16_t BitCount = ReadU16(Data, 28);
   const std::uint32_t Compression = ReadU32(Data, 30);
   if (Planes != 1 || (BitCount != 24 && BitCount != 32) || Compression != BI_RGB)
-    throw EInvalidGraphic(
-        u"Bitmap image is not valid: only uncompressed 24- and 32-bit bitmaps are supported");
+    throw EInvalidGraphic(u"Bitmap image is not valid: only uncompressed 24- and 32-bit bitmaps are supported");
   const bool TopDown = RawHeight < 0;
   const std::int64_t Height = TopDown ? -static_cast<std::int64_t>(RawHeight) : RawHeight;
   CheckPictureSize(u"Bitmap", Width, Height);
   const size_t BytesPerPixel = BitCount / 8;
   const size_t Stride = (static_cast<size_t>(Width) * BytesPerPixel + 3) / 4 * 4;
-  const size_t Needed =
-      Stride * static_cast<size_t>(Height - 1) + static_cast<size_t>(Width) * BytesPerPixel;
-  if (PixelOffset < FileHeaderSize + HeaderSize || PixelOffset > Data.size() ||
-      Data.size() - PixelOffset < Needed)
+  const size_t Needed = Stride * static_cast<size_t>(Height - 1) + static_cast<size_t>(Width) * BytesPerPixel;
+  if (PixelOffset < FileHeaderSize + HeaderSize || PixelOffset > Data.size() || Data.size() - PixelOffset < Needed)
     throw EInvalidGraphic(u"Bitmap image is not valid: the pixel data is truncated");
 
   TPixelBuffer Image;
@@ -69,8 +65,8 @@ TPixelBuffer DecodeBmp(std::span<const std::uint8_t> Data) {
     const std::uint8_t* Src = Data.data() + PixelOffset + Row * Stride;
     std::uint32_t* Dst = Image.Pixels.data() + static_cast<size_t>(Y) * Width;
     for (int X = 0; X < Width; ++X, Src += BytesPerPixel)
-      Dst[X] = OpaqueBlack | (static_cast<std::uint32_t>(Src[2]) << 16) |
-               (static_cast<std::uint32_t>(Src[1]) << 8) | Src[0];
+      Dst[X] =
+          OpaqueBlack | (static_cast<std::uint32_t>(Src[2]) << 16) | (static_cast<std::uint32_t>(Src[1]) << 8) | Src[0];
   }
   return Image;
 }
@@ -262,8 +258,7 @@ void TBitmap::SetPixel(int X, int Y, TColor Color) {
 }
 
 void TBitmap::SetImage(TPixelBuffer Value) {
-  if (Value.Width < 0 || Value.Height < 0 ||
-      Value.Pixels.size() != static_cast<size_t>(Value.Width) * Value.Height)
+  if (Value.Width < 0 || Value.Height < 0 || Value.Pixels.size() != static_cast<size_t>(Value.Width) * Value.Height)
     throw EInvalidGraphic(u"Bitmap image is not valid: the pixels do not match the size");
   FImage = std::move(Value);
   DropDenseDrawing();
@@ -362,8 +357,7 @@ void TPicture::GraphicChanged(TObject*) { Changed(); }
 
 void TPicture::Changed() { FOnChange(this); }
 
-void TPicture::RegisterFileFormat(const String& Extension, const String& Description,
-                                  TGraphicFactory Factory) {
+void TPicture::RegisterFileFormat(const String& Extension, const String& Description, TGraphicFactory Factory) {
   Registry().push_back(TFileFormat{Extension, Description, std::move(Factory)});
 }
 

@@ -16,7 +16,6 @@
 #include "platform/base/strings.h"
 #include "platform/base/types.h"
 
-
 // Raised for data a graphic class cannot decode; the message names the fault.
 class EInvalidGraphic : public Exception {
  public:
@@ -206,8 +205,7 @@ class TPicture : public TPersistent {
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
 
   // Adds a format; a later registration is tried before earlier ones.
-  static void RegisterFileFormat(const String& Extension, const String& Description,
-                                 TGraphicFactory Factory);
+  static void RegisterFileFormat(const String& Extension, const String& Description, TGraphicFactory Factory);
   static const std::vector<TFileFormat>& FileFormats();
 
  protected:

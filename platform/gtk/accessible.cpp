@@ -118,8 +118,7 @@ void Describe(AtkObject* Child, const backend::TAccessibleItem& Item) {
   State.Item = Item;
   if (First) atk_object_set_role(Child, AtkRoleOf(Item.Role));
   if (First || Old.Name != Item.Name) atk_object_set_name(Child, ToUtf8(Item.Name).c_str());
-  if (First || Old.Description != Item.Description)
-    atk_object_set_description(Child, ToUtf8(Item.Description).c_str());
+  if (First || Old.Description != Item.Description) atk_object_set_description(Child, ToUtf8(Item.Description).c_str());
   if (!First && Old.Enabled != Item.Enabled) {
     atk_object_notify_state_change(Child, ATK_STATE_ENABLED, Item.Enabled);
     atk_object_notify_state_change(Child, ATK_STATE_SENSITIVE, Item.Enabled);
@@ -158,8 +157,7 @@ void Refresh(AtkObject* Surface) {
   // when it is reported.
   for (int I = static_cast<int>(State.Children.size()) - 1; I >= 0; --I) {
     AtkObject* Child = State.Children[I];
-    if (std::any_of(Items.begin(), Items.end(), [&](const auto& Item) { return SameControl(Child, Item); }))
-      continue;
+    if (std::any_of(Items.begin(), Items.end(), [&](const auto& Item) { return SameControl(Child, Item); })) continue;
     State.Children.erase(State.Children.begin() + I);
     g_signal_emit_by_name(Surface, "children-changed::remove", I, Child);
     Retire(Child);

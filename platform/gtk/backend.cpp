@@ -107,13 +107,13 @@ class TGtkBackend final : public backend::Backend {
     return std::make_unique<TGtkTimer>(Interval, std::move(Tick));
   }
 
-  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
-                     unsigned Type) override {
+  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption, unsigned Type) override {
     GtkWindow* Parent = Owner ? GtkWindowOf(*Owner).Window() : nullptr;
     const GtkMessageType Kind = (Type & MB_ICONERROR) ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER;
     // The text goes in as an argument, never as a format or markup.
-    GtkWidget* Dialog = gtk_message_dialog_new(Parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), Kind,
-                                               GTK_BUTTONS_OK, "%s", ToUtf8(Text).c_str());
+    GtkWidget* Dialog =
+        gtk_message_dialog_new(Parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               Kind, GTK_BUTTONS_OK, "%s", ToUtf8(Text).c_str());
     gtk_window_set_title(GTK_WINDOW(Dialog), ToUtf8(Caption).c_str());
     gtk_window_set_position(GTK_WINDOW(Dialog), Parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_dialog_run(GTK_DIALOG(Dialog));

@@ -23,8 +23,7 @@ TChildPlacement::~TChildPlacement() {
   g_object_unref(FOverlay);
 }
 
-void TChildPlacement::Connect(GtkWidget* Source, const char* Signal, GCallback Handler, gpointer Data,
-                              bool After) {
+void TChildPlacement::Connect(GtkWidget* Source, const char* Signal, GCallback Handler, gpointer Data, bool After) {
   g_signal_connect_data(Source, Signal, Handler, Data, nullptr, After ? G_CONNECT_AFTER : GConnectFlags{});
   FConnections.push_back({Source, Data});
 }

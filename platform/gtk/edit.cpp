@@ -27,8 +27,8 @@ bool HasRightToLeft(const gchar* Text) {
   for (const gchar* P = Text; *P; P = g_utf8_next_char(P)) {
     const gunichar C = g_utf8_get_char(P);
     if ((C >= 0x0590 && C <= 0x08FF) || (C >= 0xFB1D && C <= 0xFDFF) || (C >= 0xFE70 && C <= 0xFEFF) ||
-        (C >= 0x10800 && C <= 0x10FFF) || (C >= 0x1E800 && C <= 0x1EFFF) || C == 0x200F || C == 0x202B ||
-        C == 0x202E || C == 0x2067)
+        (C >= 0x10800 && C <= 0x10FFF) || (C >= 0x1E800 && C <= 0x1EFFF) || C == 0x200F || C == 0x202B || C == 0x202E ||
+        C == 0x2067)
       return true;
   }
   return false;
@@ -171,9 +171,11 @@ void TGtkEdit::UpdateStyle() {
   const std::string EntryCss =
       "entry { border: none; border-radius: 0; box-shadow: none; outline: none; margin: 0;"
       " padding: 0 1px; min-height: 0; min-width: 0; background-image: none;"
-      " background-color: " + Background + "; caret-color: " + CssColor(FFont.Color) + "; " + CssFont(FFont) +
+      " background-color: " +
+      Background + "; caret-color: " + CssColor(FFont.Color) + "; " + CssFont(FFont) +
       " }\n"
-      "entry:disabled { color: " + CssColor(clGrayText) + "; background-color: " + CssColor(clBtnFace) + "; }\n";
+      "entry:disabled { color: " +
+      CssColor(clGrayText) + "; background-color: " + CssColor(clBtnFace) + "; }\n";
   if (FrameCss != FFrameCssText) {
     gtk_css_provider_load_from_data(FFrameCss, FrameCss.c_str(), -1, nullptr);
     FFrameCssText = FrameCss;
@@ -310,9 +312,7 @@ void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
     // control hears of it, as a native edit does before its owner.
     inbound::MouseInput Input;
     switch (Event->type) {
-      case GDK_KEY_PRESS:
-        E->FTyping = false;
-        return;
+      case GDK_KEY_PRESS: E->FTyping = false; return;
       case GDK_BUTTON_PRESS:
       case GDK_2BUTTON_PRESS:
       case GDK_BUTTON_RELEASE: {
@@ -320,7 +320,7 @@ void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
         if (IsSecondPressOfDoubleClick(&B)) return;
         Input = E->MouseAt(B.x_root, B.y_root, B.state, B.time);
         Input.Button = MouseButton(B.button);
-        Input.Action = B.type == GDK_BUTTON_PRESS     ? inbound::MouseAction::Down
+        Input.Action = B.type == GDK_BUTTON_PRESS    ? inbound::MouseAction::Down
                        : B.type == GDK_2BUTTON_PRESS ? inbound::MouseAction::DoubleClick
                                                      : inbound::MouseAction::Up;
         break;
@@ -331,8 +331,7 @@ void TGtkEdit::OnEventAfter(GtkWidget*, GdkEvent* Event, gpointer Self) {
         Input.Action = inbound::MouseAction::Move;
         break;
       }
-      default:
-        return;
+      default: return;
     }
     inbound::Mouse(E->FHandle, Input);
   });

@@ -96,28 +96,21 @@ constexpr TKeyvalVk NamedKeys[] = {
 
 // The shifted symbols of the digit row share the digit's key.
 constexpr guint ShiftedDigits[] = {
-    GDK_KEY_parenright, GDK_KEY_exclam,    GDK_KEY_at,       GDK_KEY_numbersign, GDK_KEY_dollar,
-    GDK_KEY_percent,    GDK_KEY_asciicircum, GDK_KEY_ampersand, GDK_KEY_asterisk, GDK_KEY_parenleft,
+    GDK_KEY_parenright, GDK_KEY_exclam,      GDK_KEY_at,        GDK_KEY_numbersign, GDK_KEY_dollar,
+    GDK_KEY_percent,    GDK_KEY_asciicircum, GDK_KEY_ampersand, GDK_KEY_asterisk,   GDK_KEY_parenleft,
 };
 
 bool IsModifierKeyval(guint Keyval, guint& Mask) {
   switch (Keyval) {
     case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R:
-      Mask = GDK_SHIFT_MASK;
-      return true;
+    case GDK_KEY_Shift_R: Mask = GDK_SHIFT_MASK; return true;
     case GDK_KEY_Control_L:
-    case GDK_KEY_Control_R:
-      Mask = GDK_CONTROL_MASK;
-      return true;
+    case GDK_KEY_Control_R: Mask = GDK_CONTROL_MASK; return true;
     case GDK_KEY_Alt_L:
     case GDK_KEY_Alt_R:
     case GDK_KEY_Meta_L:
-    case GDK_KEY_Meta_R:
-      Mask = GDK_MOD1_MASK;
-      return true;
-    default:
-      return false;
+    case GDK_KEY_Meta_R: Mask = GDK_MOD1_MASK; return true;
+    default: return false;
   }
 }
 
@@ -146,8 +139,8 @@ Word VirtualKey(const GdkEventKey* Event) {
   guint Base = 0;
   GdkKeymap* Keymap = gdk_keymap_get_for_display(gdk_window_get_display(Event->window));
   const auto Lock = static_cast<GdkModifierType>(Event->state & GDK_MOD2_MASK);
-  if (!gdk_keymap_translate_keyboard_state(Keymap, Event->hardware_keycode, Lock, Event->group, &Base,
-                                           nullptr, nullptr, nullptr) ||
+  if (!gdk_keymap_translate_keyboard_state(Keymap, Event->hardware_keycode, Lock, Event->group, &Base, nullptr, nullptr,
+                                           nullptr) ||
       Base == GDK_KEY_VoidSymbol)
     Base = Event->keyval;
   Word Vk = VirtualKeyOfKeyval(Base);
@@ -157,16 +150,12 @@ Word VirtualKey(const GdkEventKey* Event) {
 std::u16string KeyChars(const GdkEventKey* Event) {
   if (Event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return {};
   switch (Event->keyval) {
-    case GDK_KEY_BackSpace:
-      return u"\b";
+    case GDK_KEY_BackSpace: return u"\b";
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-      return u"\r";
-    case GDK_KEY_Escape:
-      return u"\x1b";
-    default:
-      break;
+    case GDK_KEY_ISO_Enter: return u"\r";
+    case GDK_KEY_Escape: return u"\x1b";
+    default: break;
   }
   gunichar Char = gdk_keyval_to_unicode(Event->keyval);
   if (Char < 0x20 || Char == 0x7F) return {};
@@ -200,12 +189,9 @@ TShiftState KeyShiftState(const GdkEventKey* Event) {
 
 TMouseButton MouseButton(guint Button) {
   switch (Button) {
-    case 2:
-      return mbMiddle;
-    case 3:
-      return mbRight;
-    default:
-      return mbLeft;
+    case 2: return mbMiddle;
+    case 3: return mbRight;
+    default: return mbLeft;
   }
 }
 
@@ -213,8 +199,8 @@ bool IsSecondPressOfDoubleClick(const GdkEventButton* Event) {
   if (Event->type != GDK_BUTTON_PRESS) return false;
   GdkEvent* Next = gdk_event_peek();
   if (!Next) return false;
-  const bool Double = Next->type == GDK_2BUTTON_PRESS && Next->button.window == Event->window &&
-                      Next->button.button == Event->button;
+  const bool Double =
+      Next->type == GDK_2BUTTON_PRESS && Next->button.window == Event->window && Next->button.button == Event->button;
   gdk_event_free(Next);
   return Double;
 }

@@ -18,59 +18,33 @@ namespace gtk {
 namespace {
 
 constexpr gint SurfaceEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK;
+                               GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK;
 
 const char* CursorName(TCursor Cursor) {
   switch (Cursor) {
-    case crNone:
-      return "none";
-    case crCross:
-      return "crosshair";
-    case crIBeam:
-      return "text";
-    case crSizeNESW:
-      return "nesw-resize";
-    case crSizeNS:
-      return "ns-resize";
-    case crSizeNWSE:
-      return "nwse-resize";
-    case crSizeWE:
-      return "ew-resize";
-    case crHandPoint:
-      return "pointer";
-    default:
-      return "default";
+    case crNone: return "none";
+    case crCross: return "crosshair";
+    case crIBeam: return "text";
+    case crSizeNESW: return "nesw-resize";
+    case crSizeNS: return "ns-resize";
+    case crSizeNWSE: return "nwse-resize";
+    case crSizeWE: return "ew-resize";
+    case crHandPoint: return "pointer";
+    default: return "default";
   }
 }
 
 bool EdgeOf(int HitCode, GdkWindowEdge& Edge) {
   switch (HitCode) {
-    case HTLEFT:
-      Edge = GDK_WINDOW_EDGE_WEST;
-      return true;
-    case HTRIGHT:
-      Edge = GDK_WINDOW_EDGE_EAST;
-      return true;
-    case HTTOP:
-      Edge = GDK_WINDOW_EDGE_NORTH;
-      return true;
-    case HTTOPLEFT:
-      Edge = GDK_WINDOW_EDGE_NORTH_WEST;
-      return true;
-    case HTTOPRIGHT:
-      Edge = GDK_WINDOW_EDGE_NORTH_EAST;
-      return true;
-    case HTBOTTOM:
-      Edge = GDK_WINDOW_EDGE_SOUTH;
-      return true;
-    case HTBOTTOMLEFT:
-      Edge = GDK_WINDOW_EDGE_SOUTH_WEST;
-      return true;
-    case HTBOTTOMRIGHT:
-      Edge = GDK_WINDOW_EDGE_SOUTH_EAST;
-      return true;
-    default:
-      return false;
+    case HTLEFT: Edge = GDK_WINDOW_EDGE_WEST; return true;
+    case HTRIGHT: Edge = GDK_WINDOW_EDGE_EAST; return true;
+    case HTTOP: Edge = GDK_WINDOW_EDGE_NORTH; return true;
+    case HTTOPLEFT: Edge = GDK_WINDOW_EDGE_NORTH_WEST; return true;
+    case HTTOPRIGHT: Edge = GDK_WINDOW_EDGE_NORTH_EAST; return true;
+    case HTBOTTOM: Edge = GDK_WINDOW_EDGE_SOUTH; return true;
+    case HTBOTTOMLEFT: Edge = GDK_WINDOW_EDGE_SOUTH_WEST; return true;
+    case HTBOTTOMRIGHT: Edge = GDK_WINDOW_EDGE_SOUTH_EAST; return true;
+    default: return false;
   }
 }
 
@@ -193,9 +167,7 @@ void TGtkWindow::Hide() { gtk_widget_hide(FWindow); }
 
 void TGtkWindow::SetState(TWindowState State) {
   switch (State) {
-    case wsMinimized:
-      gtk_window_iconify(Window());
-      break;
+    case wsMinimized: gtk_window_iconify(Window()); break;
     case wsMaximized:
       gtk_window_deiconify(Window());
       gtk_window_maximize(Window());
@@ -273,21 +245,13 @@ gboolean TGtkWindow::OnButton(GtkWidget*, GdkEventButton* Event, gpointer Self) 
   auto* W = static_cast<TGtkWindow*>(Self);
   backend::RunCallback("mouse button", [&] {
     if (IsSecondPressOfDoubleClick(Event)) return;
-    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
-                                           Event->time);
+    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state, Event->time);
     Input.Button = MouseButton(Event->button);
     switch (Event->type) {
-      case GDK_BUTTON_PRESS:
-        Input.Action = inbound::MouseAction::Down;
-        break;
-      case GDK_2BUTTON_PRESS:
-        Input.Action = inbound::MouseAction::DoubleClick;
-        break;
-      case GDK_BUTTON_RELEASE:
-        Input.Action = inbound::MouseAction::Up;
-        break;
-      default:
-        return;
+      case GDK_BUTTON_PRESS: Input.Action = inbound::MouseAction::Down; break;
+      case GDK_2BUTTON_PRESS: Input.Action = inbound::MouseAction::DoubleClick; break;
+      case GDK_BUTTON_RELEASE: Input.Action = inbound::MouseAction::Up; break;
+      default: return;
     }
     inbound::Mouse(W->FHandle, Input);
   });
@@ -297,8 +261,7 @@ gboolean TGtkWindow::OnButton(GtkWidget*, GdkEventButton* Event, gpointer Self) 
 gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
   backend::RunCallback("mouse move", [&] {
-    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
-                                           Event->time);
+    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state, Event->time);
     Input.Action = inbound::MouseAction::Move;
     inbound::Mouse(W->FHandle, Input);
   });
@@ -309,8 +272,7 @@ gboolean TGtkWindow::OnCrossing(GtkWidget*, GdkEventCrossing* Event, gpointer Se
   auto* W = static_cast<TGtkWindow*>(Self);
   backend::RunCallback("mouse crossing", [&] {
     if (Event->detail == GDK_NOTIFY_INFERIOR) return;
-    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state,
-                                           Event->time);
+    inbound::MouseInput Input = W->MouseAt(Event->x, Event->y, Event->x_root, Event->y_root, Event->state, Event->time);
     Input.Action = Event->type == GDK_ENTER_NOTIFY ? inbound::MouseAction::Enter : inbound::MouseAction::Leave;
     inbound::Mouse(W->FHandle, Input);
   });
@@ -336,7 +298,8 @@ gboolean TGtkWindow::OnKey(GtkWidget*, GdkEventKey* Event, gpointer Self) {
 
 gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure* Event, gpointer Self) {
   auto* W = static_cast<TGtkWindow*>(Self);
-  backend::RunCallback("configure", [&] { inbound::Configure(W->FHandle, Bounds(Event->x, Event->y, Event->width, Event->height)); });
+  backend::RunCallback(
+      "configure", [&] { inbound::Configure(W->FHandle, Bounds(Event->x, Event->y, Event->width, Event->height)); });
   return FALSE;
 }
 

@@ -48,12 +48,10 @@ class TGtkWindow final : public backend::NativeWindow {
   static gboolean OnFocusChange(GtkWidget* Widget, GdkEventFocus* Event, gpointer Self);
   static gboolean OnFocusMove(GtkWidget* Widget, GtkDirectionType Direction, gpointer Self);
   static gboolean OnDelete(GtkWidget* Widget, GdkEvent* Event, gpointer Self);
-  static gboolean OnChildPosition(GtkOverlay* Overlay, GtkWidget* Child, GdkRectangle* Allocation,
-                                  gpointer Self);
+  static gboolean OnChildPosition(GtkOverlay* Overlay, GtkWidget* Child, GdkRectangle* Allocation, gpointer Self);
 
   void ApplyCursor();
-  inbound::MouseInput MouseAt(double X, double Y, double RootX, double RootY, guint State,
-                              guint32 Time) const;
+  inbound::MouseInput MouseAt(double X, double Y, double RootX, double RootY, guint State, guint32 Time) const;
 
   HWND FHandle;
   GtkWidget* FWindow;

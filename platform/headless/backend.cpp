@@ -48,8 +48,8 @@ std::unique_ptr<backend::NativeWebView> THeadlessBackend::CreateWebView(backend:
 
 std::unique_ptr<backend::NativeTimer> THeadlessBackend::CreateTimer(unsigned Interval, std::function<void()> Tick) {
   int Id = FNextTimer++;
-  auto Entry = std::make_shared<TimerEntry>(TimerEntry{std::max(Interval, 1u), FNow + std::max(Interval, 1u),
-                                                       std::move(Tick), true});
+  auto Entry = std::make_shared<TimerEntry>(
+      TimerEntry{std::max(Interval, 1u), FNow + std::max(Interval, 1u), std::move(Tick), true});
   FTimers[Id] = Entry;
   return std::make_unique<TimerHandle>([this, Id] {
     auto It = FTimers.find(Id);
@@ -77,7 +77,7 @@ void THeadlessBackend::AdvanceTime(unsigned Milliseconds) {
 }
 
 int THeadlessBackend::ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
-                            unsigned Type) {
+                                     unsigned Type) {
   MessageBoxes.push_back(TMessageBoxRecord{Owner, Text, Caption, Type});
   if (OnMessageBox) OnMessageBox(MessageBoxes.back());
   return IDOK;

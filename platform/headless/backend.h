@@ -32,8 +32,7 @@ class THeadlessBackend : public backend::Backend {
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override;
   void PrepareWebEngine() override { ++WebEnginePrepared; }
   std::unique_ptr<backend::NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) override;
-  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
-                     unsigned Type) override;
+  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption, unsigned Type) override;
   bool OpenUri(const String& Uri) override;
   TSize ScreenSize() const override { return Screen; }
   TRect VirtualDesktop() const override { return Desktop; }

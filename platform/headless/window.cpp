@@ -55,7 +55,9 @@ void THeadlessWindow::Invalidate(const TRect& Area) {
   Damage = UnionRect(Damage, IntersectRect(Area, Rect(0, 0, Bounds.Width(), Bounds.Height())));
 }
 
-void THeadlessWindow::BeginMoveDrag(int, TPoint Screen, std::uint32_t) { Drags.push_back(TDragRecord{true, 0, Screen}); }
+void THeadlessWindow::BeginMoveDrag(int, TPoint Screen, std::uint32_t) {
+  Drags.push_back(TDragRecord{true, 0, Screen});
+}
 
 void THeadlessWindow::BeginResizeDrag(int HitCode, int, TPoint Screen, std::uint32_t) {
   Drags.push_back(TDragRecord{false, HitCode, Screen});

@@ -33,8 +33,7 @@ TPixelBuffer Decode(std::span<const std::uint8_t> Data, bool& HasAlpha) {
   std::memset(&Image, 0, sizeof Image);
   Image.version = PNG_IMAGE_VERSION;
   TImageGuard Guard{Image};
-  if (!png_image_begin_read_from_memory(&Image, Data.data(), Data.size()))
-    Fail(Image, "unreadable header");
+  if (!png_image_begin_read_from_memory(&Image, Data.data(), Data.size())) Fail(Image, "unreadable header");
   CheckPictureSize(u"PNG", Image.width, Image.height);
   HasAlpha = (Image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   // 16-bit samples without gamma information are taken as sRGB, as viewers

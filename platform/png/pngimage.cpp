@@ -79,8 +79,7 @@ void TPngImage::Assign(TPersistent* Source) {
 bool TPngImage::Transparent() const { return FHasAlpha || TransparentSetting(); }
 
 bool TPngImage::MatchesSignature(std::span<const std::uint8_t> Data) const {
-  return Data.size() >= sizeof Signature &&
-         std::equal(std::begin(Signature), std::end(Signature), Data.begin());
+  return Data.size() >= sizeof Signature && std::equal(std::begin(Signature), std::end(Signature), Data.begin());
 }
 
 void TPngImage::LoadFromMemory(std::span<const std::uint8_t> Data) {

@@ -20,8 +20,8 @@ bool IsPageOwnScheme(std::u16string_view Scheme) {
 }
 
 // Browsers' zoom ladder: small steps near 100%, larger ones further out.
-constexpr double ZoomLevels[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1.0,
-                                  1.1,  1.25, 1.5, 1.75, 2.0,  2.5, 3.0, 4.0, 5.0};
+constexpr double ZoomLevels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                 1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
 // Levels closer than this count as the same, so that a level the engine
 // rounded still finds its place on the ladder.
 constexpr double ZoomTolerance = 0.005;
@@ -37,8 +37,7 @@ TFailureText FailureText(TLoadFailure Failure) {
     case lfUnreachable: return {u"无法连接到 %s", u"网络不通，无法到达该服务器。"};
     case lfNameNotResolved: return {u"找不到服务器 %s", u"域名无法解析，请检查网络连接和网址是否正确。"};
     case lfTimedOut: return {u"连接 %s 超时", u"服务器长时间没有响应。"};
-    case lfTlsFailure:
-      return {u"无法安全地连接到 %s", u"该网站的安全证书无效或不受信任，为保护您的信息，已停止加载。"};
+    case lfTlsFailure: return {u"无法安全地连接到 %s", u"该网站的安全证书无效或不受信任，为保护您的信息，已停止加载。"};
     case lfProcessGone: return {u"%s 的页面意外停止运行", u"显示页面的进程已退出。"};
     case lfOther: break;
   }

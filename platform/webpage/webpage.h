@@ -40,8 +40,8 @@ enum TLoadFailure {
   lfUnreachable,      // no route to the host or its network
   lfNameNotResolved,  // the host name does not resolve
   lfTimedOut,
-  lfTlsFailure,       // the secure connection failed: certificate or handshake
-  lfProcessGone,      // the engine's process for the page died
+  lfTlsFailure,   // the secure connection failed: certificate or handshake
+  lfProcessGone,  // the engine's process for the page died
   lfOther,
 };
 

@@ -197,8 +197,7 @@ std::vector<std::uint8_t> Encode(const TPixelBuffer& Image, bool Alpha) {
   WICPixelFormatGUID Format = Alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
   Try(Frame->SetPixelFormat(&Format));
   if (Format != (Alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR)) Fail(E_UNEXPECTED);
-  Try(Frame->WritePixels(static_cast<UINT>(Image.Height), Stride, static_cast<UINT>(Samples.size()),
-                         Samples.data()));
+  Try(Frame->WritePixels(static_cast<UINT>(Image.Height), Stride, static_cast<UINT>(Samples.size()), Samples.data()));
   Try(Frame->Commit());
   Try(Encoder->Commit());
 

@@ -86,8 +86,7 @@ class TWin32Backend final : public backend::Backend {
     return std::make_unique<TWin32Timer>(Interval, std::move(Tick));
   }
 
-  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption,
-                     unsigned Type) override {
+  int ShowMessageBox(backend::NativeWindow* Owner, const String& Text, const String& Caption, unsigned Type) override {
     WinHWND Window = Owner ? WindowOf(*Owner).Native() : nullptr;
     return MessageBoxW(Window, Wide(Text), Wide(Caption), Type | MB_SETFOREGROUND);
   }
@@ -96,8 +95,8 @@ class TWin32Backend final : public backend::Backend {
   // a program named in it.
   bool OpenUri(const String& Uri) override {
     const String Address = ShellSafeAddress(Uri);
-    const auto Result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto Result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
   }
 

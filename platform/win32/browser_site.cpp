@@ -48,11 +48,9 @@ bool TBrowserSite::Open() {
   OleSetContainedObject(FObject.Get(), TRUE);
   RECT Area;
   GetClientRect(FHost, &Area);
-  if (FAILED(FObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, FHost,
-                             &Area)))
+  if (FAILED(FObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, FHost, &Area)))
     return Fail();
-  if (FAILED(FObject->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(FBrowser.Receive()))))
-    return Fail();
+  if (FAILED(FObject->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(FBrowser.Receive())))) return Fail();
   FBrowser->put_Silent(VARIANT_TRUE);
   FBrowser->put_RegisterAsDropTarget(VARIANT_FALSE);
   return true;

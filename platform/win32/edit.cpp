@@ -92,7 +92,8 @@ backend::TSelection TWin32Edit::GetSelection() const {
 
 void TWin32Edit::SetSelection(backend::TSelection Selection) {
   const int Start = std::max(0, Selection.Start);
-  SendMessageW(FWnd, EM_SETSEL, static_cast<WPARAM>(Start), static_cast<LPARAM>(std::max(Start, Start + Selection.Length)));
+  SendMessageW(FWnd, EM_SETSEL, static_cast<WPARAM>(Start),
+               static_cast<LPARAM>(std::max(Start, Start + Selection.Length)));
 }
 
 void TWin32Edit::SetFont(const TFontData& Font) {
@@ -115,8 +116,8 @@ void TWin32Edit::ColourCaret() {
   const int Height = draw::TextExtent(FFont, String()).cy;
   const TColor Text = ColorToRGB(FFont.Color);
   const TColor Back = ColorToRGB(FColor);
-  const COLORREF Inverted = RGB(GetRValue(Text) ^ GetRValue(Back), GetGValue(Text) ^ GetGValue(Back),
-                                GetBValue(Text) ^ GetBValue(Back));
+  const COLORREF Inverted =
+      RGB(GetRValue(Text) ^ GetRValue(Back), GetGValue(Text) ^ GetGValue(Back), GetBValue(Text) ^ GetBValue(Back));
   WinHDC Screen = ::GetDC(nullptr);
   HBITMAP Shape = CreateCompatibleBitmap(Screen, 1, Height);
   WinHDC Paint = CreateCompatibleDC(Screen);
@@ -266,8 +267,7 @@ bool TWin32Edit::PasteAllowed() const {
   return Allowed;
 }
 
-LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                                       DWORD_PTR Data) {
+LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Data) {
   auto* Self = reinterpret_cast<TWin32Edit*>(Data);
   LRESULT Result = 0;
   bool Handled = false;
@@ -294,18 +294,14 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       CalcClient(R);
       return 0;
     }
-    case WM_NCPAINT:
-      PaintFrame();
-      return 0;
+    case WM_NCPAINT: PaintFrame(); return 0;
     case WM_NCHITTEST: {
       // The frame belongs to the field: pointer and clicks there are the field's.
       const LRESULT Hit = Native();
       return Hit == HTNOWHERE || Hit == HTBORDER ? HTCLIENT : Hit;
     }
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      KeyPressed(Msg, WParam, LParam);
-      return 0;
+    case WM_SYSKEYDOWN: KeyPressed(Msg, WParam, LParam); return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       FImeKeyPending = false;
@@ -379,8 +375,7 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       SendButton(Wnd, FHandle, Msg, LParam);
       return R;
     }
-    default:
-      return Native();
+    default: return Native();
   }
 }
 

@@ -49,13 +49,13 @@ class TWin32Edit final : public backend::NativeEdit {
 
   // The edit that Wnd is, or null.
   static TWin32Edit* Of(WinHWND Wnd);
+
  private:
   // WM_CTLCOLOREDIT reflected by the parent: the colours of the text area.
   HBRUSH ControlColor(WinHDC Dc);
   // EN_CHANGE reflected by the parent.
   void Changed();
-  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
-                                    DWORD_PTR Data);
+  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id, DWORD_PTR Data);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void CalcClient(RECT& Window) const;
   void PaintFrame();

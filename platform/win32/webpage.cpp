@@ -20,7 +20,8 @@ String TextOf(const VARIANT* Value) {
 }
 
 void SetFlag(VARIANT* Flag, bool Value) {
-  if (Flag && Flag->vt == (VT_BYREF | VT_BOOL) && Flag->pboolVal) *Flag->pboolVal = Value ? VARIANT_TRUE : VARIANT_FALSE;
+  if (Flag && Flag->vt == (VT_BYREF | VT_BOOL) && Flag->pboolVal)
+    *Flag->pboolVal = Value ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 // The failure a navigation error stands for; none for an HTTP status,
@@ -43,8 +44,8 @@ std::optional<TLoadFailure> LoadFailureOf(HRESULT Code) {
 
 TWin32WebPage::TWin32WebPage(TBrowserSite& Site, backend::Backend& Desktop) : FSite(Site), FKeeper(*this, Desktop) {
   TComRef<IConnectionPointContainer> Points;
-  if (SUCCEEDED(FSite.Browser()->QueryInterface(IID_IConnectionPointContainer,
-                                                reinterpret_cast<void**>(Points.Receive()))) &&
+  if (SUCCEEDED(
+          FSite.Browser()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(Points.Receive()))) &&
       SUCCEEDED(Points->FindConnectionPoint(DIID_DWebBrowserEvents2, FEvents.Receive())))
     FEvents->Advise(static_cast<IDispatch*>(this), &FCookie);
 }
@@ -163,8 +164,7 @@ void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
     case DISPID_DOCUMENTCOMPLETE:
       if (FErrorHtml && IsTopLevel(Argument(0))) WriteErrorPage();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -153,11 +153,8 @@ LRESULT CALLBACK TWin32WebView::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, 
       case WM_SIZE:
         if (Self->FSite) Self->FSite->Resize();
         return;
-      case WM_SETFOCUS:
-        inbound::Focus(Self->FHandle, true);
-        return;
-      default:
-        return;
+      case WM_SETFOCUS: inbound::Focus(Self->FHandle, true); return;
+      default: return;
     }
   });
   return Handled ? Result : DefWindowProcW(Wnd, Msg, WParam, LParam);

@@ -60,8 +60,7 @@ HICON IconOf(const TPixelBuffer& Image) {
   Header.bV5AlphaMask = 0xFF000000;
   void* Bits = nullptr;
   WinHDC Screen = GetDC(nullptr);
-  HBITMAP Color = CreateDIBSection(Screen, reinterpret_cast<BITMAPINFO*>(&Header), DIB_RGB_COLORS, &Bits,
-                                   nullptr, 0);
+  HBITMAP Color = CreateDIBSection(Screen, reinterpret_cast<BITMAPINFO*>(&Header), DIB_RGB_COLORS, &Bits, nullptr, 0);
   ReleaseDC(nullptr, Screen);
   if (!Color) return nullptr;
   auto* Out = static_cast<std::uint32_t*>(Bits);
@@ -141,8 +140,8 @@ void TWin32Window::SetBounds(const TRect& ScreenBounds) {
     GetMonitorInfoW(MonitorFromWindow(FWnd, MONITOR_DEFAULTTOPRIMARY), &Monitor);
     const int DX = Monitor.rcWork.left - Monitor.rcMonitor.left;
     const int DY = Monitor.rcWork.top - Monitor.rcMonitor.top;
-    Placement.rcNormalPosition = RECT{ScreenBounds.Left - DX, ScreenBounds.Top - DY,
-                                      ScreenBounds.Left - DX + Width, ScreenBounds.Top - DY + Height};
+    Placement.rcNormalPosition = RECT{ScreenBounds.Left - DX, ScreenBounds.Top - DY, ScreenBounds.Left - DX + Width,
+                                      ScreenBounds.Top - DY + Height};
     SetWindowPlacement(FWnd, &Placement);
     return;
   }
@@ -160,12 +159,8 @@ void TWin32Window::Hide() { ShowWindow(FWnd, SW_HIDE); }
 
 void TWin32Window::SetState(TWindowState State) {
   switch (State) {
-    case wsMinimized:
-      ShowWindow(FWnd, SW_MINIMIZE);
-      break;
-    case wsMaximized:
-      ShowWindow(FWnd, SW_MAXIMIZE);
-      break;
+    case wsMinimized: ShowWindow(FWnd, SW_MINIMIZE); break;
+    case wsMaximized: ShowWindow(FWnd, SW_MAXIMIZE); break;
     case wsNormal:
       if (IsIconic(FWnd)) {
         // A window minimised from maximised would come back maximised.
@@ -208,9 +203,9 @@ void TWin32Window::SetCursor(TCursor Cursor) {
 
 WinHWND TWin32Window::ToolTips() {
   if (FTips) return FTips;
-  FTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWnd, nullptr, Instance(),
-                          nullptr);
+  FTips =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWnd, nullptr, Instance(), nullptr);
   return FTips;
 }
 
@@ -317,11 +312,8 @@ void TWin32Window::Paint() {
 
 LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
   switch (Msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(); return 0;
     case WM_NCHITTEST: {
       const LRESULT Native = DefWindowProcW(FWnd, Msg, WParam, LParam);
       if (Native != HTCLIENT) return Native;
@@ -382,21 +374,12 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
             // first, and there a refusal changes nothing.
             ShowWindow(FWnd, SW_SHOWMINNOACTIVE);
           return 0;
-        case SC_CLOSE:
-          inbound::CloseRequest(FHandle);
-          return 0;
-        default:
-          return DefWindowProcW(FWnd, Msg, WParam, LParam);
+        case SC_CLOSE: inbound::CloseRequest(FHandle); return 0;
+        default: return DefWindowProcW(FWnd, Msg, WParam, LParam);
       }
-    case WM_CLOSE:
-      inbound::CloseRequest(FHandle);
-      return 0;
-    case WM_GETMINMAXINFO:
-      KeepWorkArea(*reinterpret_cast<MINMAXINFO*>(LParam));
-      return 0;
-    case WM_MOVE:
-      ReportPlacement();
-      return 0;
+    case WM_CLOSE: inbound::CloseRequest(FHandle); return 0;
+    case WM_GETMINMAXINFO: KeepWorkArea(*reinterpret_cast<MINMAXINFO*>(LParam)); return 0;
+    case WM_MOVE: ReportPlacement(); return 0;
     case WM_SIZE:
       ReportPlacement();
       ReportState(WParam);
@@ -423,14 +406,14 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_CTLCOLORSTATIC:
       // A child that does not answer (zero) gets the system's colours.
       if (LParam)
-        if (const LRESULT Brush = SendMessageW(reinterpret_cast<WinHWND>(LParam), ReflectedMessage + Msg, WParam, LParam))
+        if (const LRESULT Brush =
+                SendMessageW(reinterpret_cast<WinHWND>(LParam), ReflectedMessage + Msg, WParam, LParam))
           return Brush;
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_COMMAND:
       if (LParam) SendMessageW(reinterpret_cast<WinHWND>(LParam), ReflectedMessage + Msg, WParam, LParam);
       return 0;
-    default:
-      return DefWindowProcW(FWnd, Msg, WParam, LParam);
+    default: return DefWindowProcW(FWnd, Msg, WParam, LParam);
   }
 }
 

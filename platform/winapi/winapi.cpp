@@ -104,8 +104,7 @@ bool RedrawWindow(HWND hWnd, const TRect* Update, HRGN, Cardinal Flags) {
   return true;
 }
 
-HINSTANCE ShellExecuteW(HWND, const char16_t* Operation, const char16_t* File, const char16_t*,
-                        const char16_t*, int) {
+HINSTANCE ShellExecuteW(HWND, const char16_t* Operation, const char16_t* File, const char16_t*, const char16_t*, int) {
   String Verb = OrEmpty(Operation);
   if (!Verb.empty() && Verb != u"open") return 0;
   if (!File || !*File) return 2;

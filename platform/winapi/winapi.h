@@ -34,5 +34,5 @@ int FrameRect(HDC DC, const TRect* Rect, HBRUSH Brush);
 bool RedrawWindow(HWND hWnd, const TRect* Update, HRGN Region, Cardinal Flags);
 // Opens File with the system's default handler for it; no shell is involved.
 // Returns a value above 32 on success.
-HINSTANCE ShellExecuteW(HWND hWnd, const char16_t* Operation, const char16_t* File,
-                        const char16_t* Parameters, const char16_t* Directory, int ShowCmd);
+HINSTANCE ShellExecuteW(HWND hWnd, const char16_t* Operation, const char16_t* File, const char16_t* Parameters,
+                        const char16_t* Directory, int ShowCmd);

@@ -87,8 +87,7 @@ class TFramedEdit : public TEdit {
         FFrameColor = Message.Msg == CM_MOUSEENTER ? Hover : Normal;
         RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         break;
-      default:
-        break;
+      default: break;
     }
     TEdit::WndProc(Message);
   }
@@ -150,16 +149,26 @@ class TProbeForm : public TForm {
       const int W = ClientWidth();
       const int H = ClientHeight();
       const bool Left = P.X < 5, Right = P.X >= W - 5, Top = P.Y < 5, Bottom = P.Y >= H - 5;
-      if (Top && Left) Message.Result = HTTOPLEFT;
-      else if (Top && Right) Message.Result = HTTOPRIGHT;
-      else if (Bottom && Left) Message.Result = HTBOTTOMLEFT;
-      else if (Bottom && Right) Message.Result = HTBOTTOMRIGHT;
-      else if (Left) Message.Result = HTLEFT;
-      else if (Right) Message.Result = HTRIGHT;
-      else if (Top) Message.Result = HTTOP;
-      else if (Bottom) Message.Result = HTBOTTOM;
-      else if (P.Y < 30) Message.Result = HTCAPTION;
-      else TForm::WndProc(Message);
+      if (Top && Left)
+        Message.Result = HTTOPLEFT;
+      else if (Top && Right)
+        Message.Result = HTTOPRIGHT;
+      else if (Bottom && Left)
+        Message.Result = HTBOTTOMLEFT;
+      else if (Bottom && Right)
+        Message.Result = HTBOTTOMRIGHT;
+      else if (Left)
+        Message.Result = HTLEFT;
+      else if (Right)
+        Message.Result = HTRIGHT;
+      else if (Top)
+        Message.Result = HTTOP;
+      else if (Bottom)
+        Message.Result = HTBOTTOM;
+      else if (P.Y < 30)
+        Message.Result = HTCAPTION;
+      else
+        TForm::WndProc(Message);
       return;
     }
     if (Message.Msg == WM_SYSCOMMAND) {
@@ -215,12 +224,8 @@ class TProbeForm : public TForm {
     Say("key-press " + Name(Sender) + " " + std::to_string(static_cast<int>(Key)));
     if (Key == u'#') Key = 0;
   }
-  void EditKeyUp(TObject* Sender, Word& Key, TShiftState) {
-    Say("key-up " + Name(Sender) + " " + std::to_string(Key));
-  }
-  void EditChange(TObject* Sender) {
-    Say("text " + Name(Sender) + " " + ToUtf8(static_cast<TEdit*>(Sender)->Text()));
-  }
+  void EditKeyUp(TObject* Sender, Word& Key, TShiftState) { Say("key-up " + Name(Sender) + " " + std::to_string(Key)); }
+  void EditChange(TObject* Sender) { Say("text " + Name(Sender) + " " + ToUtf8(static_cast<TEdit*>(Sender)->Text())); }
   void EditEnter(TObject* Sender) { Say("edit-enter " + Name(Sender)); }
   void EditExit(TObject* Sender) { Say("edit-exit " + Name(Sender)); }
   void EditMouseEnter(TObject* Sender) { Say("edit-mouse-enter " + Name(Sender)); }

@@ -24,7 +24,9 @@ GdkEventKey KeyEvent(guint Keyval, guint State = 0) {
 }  // namespace
 
 TEST(GtkText, OffsetsCountSurrogatePairsAsTwoUnits) {
-  const std::string Text = "a\xF0\x9F\x98\x80" "b\xE7\xBA\xA2";  // a😀b红
+  const std::string Text =
+      "a\xF0\x9F\x98\x80"
+      "b\xE7\xBA\xA2";  // a😀b红
   struct Case {
     int Chars;
     int Units;
@@ -45,15 +47,33 @@ TEST(GtkInput, VirtualKeysAreThoseOfAUsKeyboard) {
     Word Vk;
   };
   const Case Cases[] = {
-      {GDK_KEY_a, 'A'},          {GDK_KEY_Z, 'Z'},           {GDK_KEY_7, '7'},
-      {GDK_KEY_exclam, '1'},     {GDK_KEY_BackSpace, VK_BACK}, {GDK_KEY_ISO_Left_Tab, VK_TAB},
-      {GDK_KEY_KP_Enter, VK_RETURN}, {GDK_KEY_Control_R, VK_CONTROL}, {GDK_KEY_Alt_L, VK_MENU},
-      {GDK_KEY_Escape, VK_ESCAPE}, {GDK_KEY_Page_Up, VK_PRIOR}, {GDK_KEY_KP_Down, VK_DOWN},
-      {GDK_KEY_Insert, VK_INSERT}, {GDK_KEY_Delete, VK_DELETE}, {GDK_KEY_Super_L, VK_LWIN},
-      {GDK_KEY_Super_R, VK_RWIN}, {GDK_KEY_F1, VK_F1},       {GDK_KEY_F12, VK_F1 + 11},
-      {GDK_KEY_KP_3, 99},        {GDK_KEY_minus, 189},       {GDK_KEY_period, 190},
-      {GDK_KEY_bracketleft, 219}, {GDK_KEY_quotedbl, 222},   {GDK_KEY_space, VK_SPACE},
-      {0x1007EA2, 0x7EA2},       {GDK_KEY_eacute, 0xC9},     {0x101F600, 0},
+      {GDK_KEY_a, 'A'},
+      {GDK_KEY_Z, 'Z'},
+      {GDK_KEY_7, '7'},
+      {GDK_KEY_exclam, '1'},
+      {GDK_KEY_BackSpace, VK_BACK},
+      {GDK_KEY_ISO_Left_Tab, VK_TAB},
+      {GDK_KEY_KP_Enter, VK_RETURN},
+      {GDK_KEY_Control_R, VK_CONTROL},
+      {GDK_KEY_Alt_L, VK_MENU},
+      {GDK_KEY_Escape, VK_ESCAPE},
+      {GDK_KEY_Page_Up, VK_PRIOR},
+      {GDK_KEY_KP_Down, VK_DOWN},
+      {GDK_KEY_Insert, VK_INSERT},
+      {GDK_KEY_Delete, VK_DELETE},
+      {GDK_KEY_Super_L, VK_LWIN},
+      {GDK_KEY_Super_R, VK_RWIN},
+      {GDK_KEY_F1, VK_F1},
+      {GDK_KEY_F12, VK_F1 + 11},
+      {GDK_KEY_KP_3, 99},
+      {GDK_KEY_minus, 189},
+      {GDK_KEY_period, 190},
+      {GDK_KEY_bracketleft, 219},
+      {GDK_KEY_quotedbl, 222},
+      {GDK_KEY_space, VK_SPACE},
+      {0x1007EA2, 0x7EA2},
+      {GDK_KEY_eacute, 0xC9},
+      {0x101F600, 0},
   };
   for (const Case& C : Cases) EXPECT_EQ(VirtualKeyOfKeyval(C.Keyval), C.Vk) << std::hex << C.Keyval;
 }
@@ -65,18 +85,10 @@ TEST(GtkInput, TypedCharactersFollowTheEdit) {
     std::u16string Chars;
   };
   const Case Cases[] = {
-      {GDK_KEY_a, 0, u"a"},
-      {GDK_KEY_A, GDK_SHIFT_MASK, u"A"},
-      {GDK_KEY_BackSpace, 0, u"\b"},
-      {GDK_KEY_Return, 0, u"\r"},
-      {GDK_KEY_Escape, 0, u"\x1b"},
-      {0x1007EA2, 0, u"红"},
-      {0x101F600, 0, u"😀"},
-      {GDK_KEY_v, GDK_CONTROL_MASK, u""},
-      {GDK_KEY_x, GDK_MOD1_MASK, u""},
-      {GDK_KEY_Tab, 0, u""},
-      {GDK_KEY_Delete, 0, u""},
-      {GDK_KEY_Left, 0, u""},
+      {GDK_KEY_a, 0, u"a"},       {GDK_KEY_A, GDK_SHIFT_MASK, u"A"},  {GDK_KEY_BackSpace, 0, u"\b"},
+      {GDK_KEY_Return, 0, u"\r"}, {GDK_KEY_Escape, 0, u"\x1b"},       {0x1007EA2, 0, u"红"},
+      {0x101F600, 0, u"😀"},       {GDK_KEY_v, GDK_CONTROL_MASK, u""}, {GDK_KEY_x, GDK_MOD1_MASK, u""},
+      {GDK_KEY_Tab, 0, u""},      {GDK_KEY_Delete, 0, u""},           {GDK_KEY_Left, 0, u""},
   };
   for (const Case& C : Cases) {
     const GdkEventKey Event = KeyEvent(C.Keyval, C.State);

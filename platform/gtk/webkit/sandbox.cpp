@@ -22,8 +22,20 @@ bool SandboxCanStart(std::string& Reason) {
       return false;
     }
   }
-  const gchar* Argv[] = {"bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
-                         "--unshare-pid", "--unshare-uts", "--unshare-net", "--die-with-parent", "true", nullptr};
+  const gchar* Argv[] = {"bwrap",
+                         "--ro-bind",
+                         "/",
+                         "/",
+                         "--dev",
+                         "/dev",
+                         "--proc",
+                         "/proc",
+                         "--unshare-pid",
+                         "--unshare-uts",
+                         "--unshare-net",
+                         "--die-with-parent",
+                         "true",
+                         nullptr};
   gchar* Errors = nullptr;
   gint Status = 0;
   GError* Error = nullptr;

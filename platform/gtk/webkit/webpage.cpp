@@ -48,8 +48,7 @@ void TGtkWebPage::PrepareContext(WebKitWebContext* Context) {
   g_signal_connect(Context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 }
 
-TGtkWebPage::TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop)
-    : FView(View), FKeeper(*this, Desktop) {
+TGtkWebPage::TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop) : FView(View), FKeeper(*this, Desktop) {
   g_object_set_data(G_OBJECT(FView), PageKey, this);
   g_signal_connect(FView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(FView, "create", G_CALLBACK(OnCreate), this);
@@ -155,8 +154,8 @@ gboolean TGtkWebPage::OnQueryPermissionState(WebKitWebView*, WebKitPermissionSta
 
 gboolean TGtkWebPage::OnKeyPress(GtkWidget*, GdkEventKey* Event, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
-  return backend::RunCallback("page key", FALSE,
-                 [&] { return Page->FKeeper.Key(VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE; });
+  return backend::RunCallback(
+      "page key", FALSE, [&] { return Page->FKeeper.Key(VirtualKey(Event), KeyShiftState(Event)) ? TRUE : FALSE; });
 }
 
 gboolean TGtkWebPage::OnScroll(GtkWidget*, GdkEventScroll* Event, gpointer Self) {

@@ -40,11 +40,10 @@ class TGtkWebPage final : public TWebPageEngine {
 
  private:
   static TGtkWebPage* Of(WebKitWebView* View);
-  static gboolean OnDecidePolicy(WebKitWebView* View, WebKitPolicyDecision* Decision,
-                                 WebKitPolicyDecisionType Type, gpointer Self);
+  static gboolean OnDecidePolicy(WebKitWebView* View, WebKitPolicyDecision* Decision, WebKitPolicyDecisionType Type,
+                                 gpointer Self);
   static GtkWidget* OnCreate(WebKitWebView* View, WebKitNavigationAction* Action, gpointer Self);
-  static gboolean OnLoadFailed(WebKitWebView* View, WebKitLoadEvent Event, gchar* Uri, GError* Error,
-                               gpointer Self);
+  static gboolean OnLoadFailed(WebKitWebView* View, WebKitLoadEvent Event, gchar* Uri, GError* Error, gpointer Self);
   static void OnProcessTerminated(WebKitWebView* View, WebKitWebProcessTerminationReason Reason, gpointer Self);
   static gboolean OnPermissionRequest(WebKitWebView* View, WebKitPermissionRequest* Request, gpointer Self);
   static gboolean OnQueryPermissionState(WebKitWebView* View, WebKitPermissionStateQuery* Query, gpointer Self);

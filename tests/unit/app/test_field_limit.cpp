@@ -78,8 +78,8 @@ TEST_P(FieldLimitTest, TheQueryCarriesWhatTheFieldKept) {
   Form->btQueryClick(Form->btQuery);
   ASSERT_EQ(Backend.WebViews().size(), 1u);
   const String Kept(FieldLimit, u'q');
-  const String Expected = Field() == Form->etwanwan ? u"/#username=" + Kept + u"&keyword=o"
-                                                    : u"/#username=o&keyword=" + Kept;
+  const String Expected =
+      Field() == Form->etwanwan ? u"/#username=" + Kept + u"&keyword=o" : u"/#username=o&keyword=" + Kept;
   EXPECT_EQ(Backend.WebViews()[0]->Loads, (std::vector<String>{SiteAddress() + Expected}));
 }
 

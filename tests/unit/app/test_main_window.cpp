@@ -62,9 +62,9 @@ class AppTest : public ::testing::Test, public AppWorld {};
 }  // namespace
 
 TEST_F(AppTest, ConstructionBuildsTheFifteenComponentsAndTakesTheTitle) {
-  const char16_t* Expected[] = {u"imgBottom", u"imgTop",     u"spbg",          u"btQuery", u"btnMinimize",
-                                u"btnMaximize", u"btnClose", u"lbTitle",       u"btnRestore",
-                                u"imgBottomLogo", u"lbUrl",  u"etKeyWord",     u"etwanwan", u"wb1", u"tm1"};
+  const char16_t* Expected[] = {u"imgBottom",   u"imgTop",    u"spbg",     u"btQuery",    u"btnMinimize",
+                                u"btnMaximize", u"btnClose",  u"lbTitle",  u"btnRestore", u"imgBottomLogo",
+                                u"lbUrl",       u"etKeyWord", u"etwanwan", u"wb1",        u"tm1"};
   ASSERT_EQ(Form->ComponentCount(), 15);
   for (int I = 0; I < 15; ++I) EXPECT_EQ(Form->Components(I)->Name(), Expected[I]);
   EXPECT_EQ(Form->Caption(), u"Torvane v1.1");
@@ -118,14 +118,14 @@ TEST_F(AppTest, HitTestWithResizingOff) {
     int Expected;
   };
   const Case Cases[] = {
-      {{0, 0}, HTCAPTION},       // bare background and title bar
-      {{20, 12}, HTCAPTION},     // title label
-      {{200, 120}, HTCAPTION},   // background under the outline
-      {{300, 5}, HTCAPTION},     // where the hidden minimise button sits
-      {{380, 0}, HTCLIENT},      // close button
-      {{290, 85}, HTCLIENT},     // query button
-      {{20, 165}, HTCLIENT},     // footer logo
-      {{0, 178}, HTCAPTION},     // footer bar
+      {{0, 0}, HTCAPTION},      // bare background and title bar
+      {{20, 12}, HTCAPTION},    // title label
+      {{200, 120}, HTCAPTION},  // background under the outline
+      {{300, 5}, HTCAPTION},    // where the hidden minimise button sits
+      {{380, 0}, HTCLIENT},     // close button
+      {{290, 85}, HTCLIENT},    // query button
+      {{20, 165}, HTCLIENT},    // footer logo
+      {{0, 178}, HTCAPTION},    // footer bar
   };
   for (const Case& C : Cases) EXPECT_EQ(HitAt(C.P), C.Expected) << C.P.X << "," << C.P.Y;
   EXPECT_EQ(HitAt(Point(Form->lbUrl->Left() + 2, Form->lbUrl->Top() + 2)), HTCLIENT) << "link label";
@@ -141,14 +141,13 @@ TEST_F(AppTest, HitTestWithResizingOnPutsTheBandsFirst) {
     int Expected;
   };
   const Case Cases[] = {
-      {{0, 0}, HTTOPLEFT},       {{979, 0}, HTTOPRIGHT},    {{0, 819}, HTBOTTOMLEFT},
-      {{979, 819}, HTBOTTOMRIGHT}, {{975, 5}, HTRIGHT},     {{974, 5}, HTCLIENT},  // the close button
-      {{5, 4}, HTTOP},           {{5, 5}, HTCAPTION},       {{4, 100}, HTLEFT},
-      {{100, 815}, HTBOTTOM},    {{100, 814}, HTCAPTION},
-      {{960, 2}, HTTOP},         // top rows of the close button
-      {{977, 20}, HTRIGHT},      // right columns of the close button
-      {{960, 20}, HTCLIENT},     // the close button itself
-      {{20, 818}, HTBOTTOM},     // lowest rows of the footer logo
+      {{0, 0}, HTTOPLEFT},     {{979, 0}, HTTOPRIGHT}, {{0, 819}, HTBOTTOMLEFT}, {{979, 819}, HTBOTTOMRIGHT},
+      {{975, 5}, HTRIGHT},     {{974, 5}, HTCLIENT},  // the close button
+      {{5, 4}, HTTOP},         {{5, 5}, HTCAPTION},    {{4, 100}, HTLEFT},       {{100, 815}, HTBOTTOM},
+      {{100, 814}, HTCAPTION}, {{960, 2}, HTTOP},  // top rows of the close button
+      {{977, 20}, HTRIGHT},                        // right columns of the close button
+      {{960, 20}, HTCLIENT},                       // the close button itself
+      {{20, 818}, HTBOTTOM},                       // lowest rows of the footer logo
   };
   for (const Case& C : Cases) EXPECT_EQ(HitAt(C.P), C.Expected) << C.P.X << "," << C.P.Y;
 }
@@ -160,10 +159,10 @@ TEST(SizingHitTest, BandsOfTheSmallWindowAndTinyOnes) {
     int Expected;
   };
   const Case Cases[] = {
-      {{0, 0}, HTTOPLEFT},   {{380, 0}, HTTOPRIGHT}, {{0, 178}, HTBOTTOMLEFT}, {{380, 178}, HTBOTTOMRIGHT},
-      {{376, 5}, HTRIGHT},   {{375, 5}, 0},          {{5, 4}, HTTOP},          {{5, 5}, 0},
-      {{4, 100}, HTLEFT},    {{100, 174}, HTBOTTOM}, {{100, 173}, 0},          {{-3, 50}, HTLEFT},
-      {{383, 50}, HTRIGHT},  {{386, 50}, 0},
+      {{0, 0}, HTTOPLEFT},  {{380, 0}, HTTOPRIGHT}, {{0, 178}, HTBOTTOMLEFT}, {{380, 178}, HTBOTTOMRIGHT},
+      {{376, 5}, HTRIGHT},  {{375, 5}, 0},          {{5, 4}, HTTOP},          {{5, 5}, 0},
+      {{4, 100}, HTLEFT},   {{100, 174}, HTBOTTOM}, {{100, 173}, 0},          {{-3, 50}, HTLEFT},
+      {{383, 50}, HTRIGHT}, {{386, 50}, 0},
   };
   for (const Case& C : Cases) EXPECT_EQ(SizingHitTest(C.P, R), C.Expected) << C.P.X << "," << C.P.Y;
   // Under ten pixels the bands overlap and their order decides.
@@ -204,8 +203,7 @@ TEST_F(AppTest, QueryComposesTheAddressAndOpensThePage) {
   RunApp();
   Query(u"  abc\t", u" red shoes ");
   ASSERT_EQ(Backend.WebViews().size(), 1u);
-  EXPECT_EQ(Backend.WebViews()[0]->Loads,
-            (std::vector<String>{SiteAddress() + u"/#username=abc&keyword=red shoes"}));
+  EXPECT_EQ(Backend.WebViews()[0]->Loads, (std::vector<String>{SiteAddress() + u"/#username=abc&keyword=red shoes"}));
   EXPECT_TRUE(Backend.MessageBoxes.empty());
   EXPECT_TRUE(IsZoomed(Form->Handle()));
   EXPECT_TRUE(Form->canSize());
@@ -287,10 +285,8 @@ TEST(AppPageCentring, PageRectangleOnEachScreen) {
     TSize Screen;
     TPoint Expected;
   };
-  const Case Cases[] = {{{1920, 1080}, {470, 130}},
-                        {{1366, 768}, {193, -26}},
-                        {{800, 600}, {-90, -110}},
-                        {{975, 820}, {-2, 0}}};
+  const Case Cases[] = {
+      {{1920, 1080}, {470, 130}}, {{1366, 768}, {193, -26}}, {{800, 600}, {-90, -110}}, {{975, 820}, {-2, 0}}};
   for (const Case& C : Cases) {
     AppWorld F(C.Screen);
     F.Form->Show();
@@ -355,11 +351,13 @@ TEST(AppWebEngine, StartsOnTheFirstUseOfAFieldAfterTheFirstFrame) {
   };
   const Case Cases[] = {
       {"a key in the focused field", [](AppWorld& W) { W.Native(W.Form->etKeyWord).PressKey(VK_LEFT); }},
-      {"a click in a field", [](AppWorld& W) {
+      {"a click in a field",
+       [](AppWorld& W) {
          W.Native(W.Form->etKeyWord).MouseDown(5, 5);
          W.Native(W.Form->etKeyWord).MouseUp(5, 5);
        }},
-      {"the focus moving to the other field", [](AppWorld& W) {
+      {"the focus moving to the other field",
+       [](AppWorld& W) {
          TFsEdit* Other = W.Form->ActiveControl() == W.Form->etKeyWord ? W.Form->etwanwan : W.Form->etKeyWord;
          W.Native(Other).UserFocus();
        }},
@@ -664,11 +662,13 @@ TEST(AppFields, PasteByAnyPathReplacesAShowingTip) {
     std::function<void(headless::THeadlessEdit&)> Paste;
   };
   const Path Paths[] = {
-      {"Ctrl+V", [](headless::THeadlessEdit& E) {
+      {"Ctrl+V",
+       [](headless::THeadlessEdit& E) {
          E.PressKey(VK_CONTROL, 0, {ssCtrl});
          E.PressKey('V', 0, {ssCtrl});
        }},
-      {"Shift+Insert", [](headless::THeadlessEdit& E) {
+      {"Shift+Insert",
+       [](headless::THeadlessEdit& E) {
          E.PressKey(VK_SHIFT, 0, {ssShift});
          E.PressKey(VK_INSERT, 0, {ssShift});
        }},

@@ -223,11 +223,10 @@ TEST(Resources, BarIsFlatWithAnEdgeLeftRightAndBelow) {
   const struct {
     int X, Y;
     std::uint32_t Want;
-  } Points[] = {{0, 0, 0xFF009CCD},   {0, 20, 0xFF009CCD},  {999, 0, 0xFF009CCD}, {999, 39, 0xFF009CCD},
+  } Points[] = {{0, 0, 0xFF009CCD},    {0, 20, 0xFF009CCD}, {999, 0, 0xFF009CCD}, {999, 39, 0xFF009CCD},
                 {500, 39, 0xFF009CCD}, {1, 0, 0xFF00A6DA},  {500, 0, 0xFF00A6DA}, {500, 20, 0xFF00A6DA},
                 {998, 38, 0xFF00A6DA}, {1, 38, 0xFF00A6DA}};
-  for (const auto& Point : Points)
-    EXPECT_EQ(Bar.At(Point.X, Point.Y), Point.Want) << Point.X << "," << Point.Y;
+  for (const auto& Point : Points) EXPECT_EQ(Bar.At(Point.X, Point.Y), Point.Want) << Point.X << "," << Point.Y;
 }
 
 TEST(Resources, CaptionButtonsShowAWhiteSymbolOverAWashThatFadesDownwards) {
@@ -427,9 +426,9 @@ TEST(Resources, DoubleSizePicturesShrunkByHalfLookLikeTheirSingleSizeTwins) {
 }
 
 TEST(Resources, UnknownNamesGiveNothing) {
-  for (std::string_view Name : {"", "nothing.png", "BAR.png", "bar.png ", "bar", "/bar.png", "assets/bar.png",
-                                "torvane-16.png", "icons/", "icons\\torvane-16.png", "2x/",
-                                "2x/icons/torvane-16.png", "2x\\bar.png"}) {
+  for (std::string_view Name :
+       {"", "nothing.png", "BAR.png", "bar.png ", "bar", "/bar.png", "assets/bar.png", "torvane-16.png", "icons/",
+        "icons\\torvane-16.png", "2x/", "2x/icons/torvane-16.png", "2x\\bar.png"}) {
     EXPECT_TRUE(FindResource(Name).empty()) << '"' << Name << '"';
   }
 }

@@ -109,8 +109,7 @@ TEST_F(AppScaleTest, ButtonsShowTheirDoubleResolutionPicturesPixelForPixel) {
         const int DX = 2 * Bounds.Left + X, DY = 2 * Bounds.Top + Y;
         if (LargestChannelGap(Shown.At(DX, DY), Over(Dense.At(X, Y), Beneath.At(DX, DY))) > 1 && ++Wrong <= 3)
           ADD_FAILURE() << "device pixel " << DX << "," << DY << std::hex << ": 0x" << Shown.At(DX, DY)
-                        << ", the picture over what lies beneath gives 0x"
-                        << Over(Dense.At(X, Y), Beneath.At(DX, DY));
+                        << ", the picture over what lies beneath gives 0x" << Over(Dense.At(X, Y), Beneath.At(DX, DY));
       }
     EXPECT_EQ(Wrong, 0);
   }

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // With the platform's fonts, these measure 40 x 13 and 41 x 13 in Font40.
 const String Caption40 = u"WWWW";
 const String Caption41 = u"WWWaa";
@@ -209,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"PictureTop", blPictureTop, true, Caption40, 4, {40, 33}},
                       ContentCase{"PictureBottom", blPictureBottom, true, Caption40, 4, {40, 33}},
                       ContentCase{"TextInPicture", blTextInPicture, true, Caption40, 4, {40, 16}},
-                      ContentCase{
-                          "TextInStretchPicture", blTextInStretchPicture, true, Caption40, 4, {40, 16}},
+                      ContentCase{"TextInStretchPicture", blTextInStretchPicture, true, Caption40, 4, {40, 16}},
                       ContentCase{"WiderSpace", blPictureLeft, true, Caption40, 10, {66, 16}},
                       ContentCase{"TallerSpace", blPictureBottom, true, Caption40, 0, {40, 29}},
                       ContentCase{"PictureOnly", blPictureLeft, true, u"", 4, {16, 16}},
@@ -225,8 +223,8 @@ TEST_F(FsButton, WithoutTheCaptionShownThePictureAloneCountsInEveryLayout) {
   Load(B->Picture(), 16, 16, clRed);
   B->SetCaption(Caption40);
   B->SetShowCaption(false);
-  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom,
-                                 blTextInPicture, blTextInStretchPicture}) {
+  for (TFsImageButtonLayout L :
+       {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom, blTextInPicture, blTextInStretchPicture}) {
     B->SetLayout(L);
     int Width = -1;
     int Height = -1;
@@ -273,8 +271,8 @@ TEST_P(FsButtonPaint, PlacesPictureAndCaption) {
   }
   ASSERT_FALSE(Ink.IsEmpty());
   const TRect Visible = IntersectRect(Case.CaptionArea, Rect(0, 0, Case.Width, Case.Height));
-  EXPECT_TRUE(Within(Ink, Visible)) << "ink (" << Ink.Left << "," << Ink.Top << "," << Ink.Right << ","
-                                    << Ink.Bottom << ")";
+  EXPECT_TRUE(Within(Ink, Visible)) << "ink (" << Ink.Left << "," << Ink.Top << "," << Ink.Right << "," << Ink.Bottom
+                                    << ")";
   if (Visible == Case.CaptionArea) {
     EXPECT_LE(std::abs((Ink.Left - Visible.Left) - (Visible.Right - Ink.Right)), 2);
   } else {
@@ -282,41 +280,40 @@ TEST_P(FsButtonPaint, PlacesPictureAndCaption) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fs, FsButtonPaint,
-    ::testing::Values(PaintCase{"PictureLeft", blPictureLeft, 100, 30, 16, 16, Caption40, false, false,
-                                Rect(20, 7, 36, 23), Rect(40, 7, 80, 23)},
-                      PaintCase{"PictureRight", blPictureRight, 100, 30, 16, 16, Caption40, false, false,
-                                Rect(64, 7, 80, 23), Rect(20, 7, 60, 23)},
-                      PaintCase{"PictureTop", blPictureTop, 60, 50, 16, 16, Caption40, false, false,
-                                Rect(22, 8, 38, 24), Rect(10, 28, 50, 42)},
-                      PaintCase{"PictureBottom", blPictureBottom, 60, 50, 16, 16, Caption40, false, false,
-                                Rect(22, 26, 38, 42), Rect(10, 8, 50, 22)},
-                      PaintCase{"TextInPicture", blTextInPicture, 60, 30, 16, 16, Caption40, false, false,
-                                Rect(22, 7, 38, 23), Rect(0, 0, 60, 30)},
-                      // An odd remainder stretches the picture by one pixel.
-                      PaintCase{"TextInPictureOdd", blTextInPicture, 61, 20, 60, 20, u"", false, false,
-                                Rect(0, 0, 61, 20), Rect(0, 0, 61, 20)},
-                      PaintCase{"TextInStretchPicture", blTextInStretchPicture, 50, 30, 16, 16, Caption40,
-                                false, false, Rect(0, 0, 50, 30), Rect(0, 0, 50, 30)},
-                      // The content block is wider than the button: negative margins.
-                      PaintCase{"WiderThanTheButton", blPictureLeft, 50, 16, 16, 16, Caption41, false, false,
-                                Rect(-5, 0, 11, 16), Rect(15, 0, 55, 16)},
-                      PaintCase{"VertSafeStretch", blPictureLeft, 100, 30, 16, 10, Caption40, false, true,
-                                Rect(20, 8, 36, 21), Rect(40, 8, 80, 22)},
-                      PaintCase{"NotVertSafe", blPictureLeft, 100, 30, 16, 10, Caption40, false, false,
-                                Rect(20, 10, 36, 20), Rect(40, 8, 80, 22)},
-                      PaintCase{"HorzSafeStretch", blPictureTop, 60, 50, 16, 16, Caption40, true, false,
-                                Rect(10, 8, 50, 24), Rect(10, 28, 50, 42)},
-                      PaintCase{"TextInPictureSafe", blTextInPicture, 60, 30, 16, 10, Caption40, true, true,
-                                Rect(10, 8, 50, 22), Rect(0, 0, 60, 30)}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fs, FsButtonPaint,
+                         ::testing::Values(PaintCase{"PictureLeft", blPictureLeft, 100, 30, 16, 16, Caption40, false,
+                                                     false, Rect(20, 7, 36, 23), Rect(40, 7, 80, 23)},
+                                           PaintCase{"PictureRight", blPictureRight, 100, 30, 16, 16, Caption40, false,
+                                                     false, Rect(64, 7, 80, 23), Rect(20, 7, 60, 23)},
+                                           PaintCase{"PictureTop", blPictureTop, 60, 50, 16, 16, Caption40, false,
+                                                     false, Rect(22, 8, 38, 24), Rect(10, 28, 50, 42)},
+                                           PaintCase{"PictureBottom", blPictureBottom, 60, 50, 16, 16, Caption40, false,
+                                                     false, Rect(22, 26, 38, 42), Rect(10, 8, 50, 22)},
+                                           PaintCase{"TextInPicture", blTextInPicture, 60, 30, 16, 16, Caption40, false,
+                                                     false, Rect(22, 7, 38, 23), Rect(0, 0, 60, 30)},
+                                           // An odd remainder stretches the picture by one pixel.
+                                           PaintCase{"TextInPictureOdd", blTextInPicture, 61, 20, 60, 20, u"", false,
+                                                     false, Rect(0, 0, 61, 20), Rect(0, 0, 61, 20)},
+                                           PaintCase{"TextInStretchPicture", blTextInStretchPicture, 50, 30, 16, 16,
+                                                     Caption40, false, false, Rect(0, 0, 50, 30), Rect(0, 0, 50, 30)},
+                                           // The content block is wider than the button: negative margins.
+                                           PaintCase{"WiderThanTheButton", blPictureLeft, 50, 16, 16, 16, Caption41,
+                                                     false, false, Rect(-5, 0, 11, 16), Rect(15, 0, 55, 16)},
+                                           PaintCase{"VertSafeStretch", blPictureLeft, 100, 30, 16, 10, Caption40,
+                                                     false, true, Rect(20, 8, 36, 21), Rect(40, 8, 80, 22)},
+                                           PaintCase{"NotVertSafe", blPictureLeft, 100, 30, 16, 10, Caption40, false,
+                                                     false, Rect(20, 10, 36, 20), Rect(40, 8, 80, 22)},
+                                           PaintCase{"HorzSafeStretch", blPictureTop, 60, 50, 16, 16, Caption40, true,
+                                                     false, Rect(10, 8, 50, 24), Rect(10, 28, 50, 42)},
+                                           PaintCase{"TextInPictureSafe", blTextInPicture, 60, 30, 16, 10, Caption40,
+                                                     true, true, Rect(10, 8, 50, 22), Rect(0, 0, 60, 30)}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The chosen behaviour for a button whose current picture is empty: the
 // caption still shows, centred in the content block (the caption alone).
 TEST_F(FsButton, ShowsTheCaptionWhenThePictureIsEmpty) {
-  for (TFsImageButtonLayout L : {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom,
-                                 blTextInPicture, blTextInStretchPicture}) {
+  for (TFsImageButtonLayout L :
+       {blPictureLeft, blPictureRight, blPictureTop, blPictureBottom, blTextInPicture, blTextInStretchPicture}) {
     TProbeImageButton* B = NewImageButton(10, 10, 100, 30);
     UseFont40(B);
     B->SetCaption(Caption40);
@@ -500,11 +497,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 false, true},
                       RadioCase{"ReleasedOneNotRadio",
-                                [](TProbeImageButton& A, TProbeImageButton&) { A.SetDownRadio(false); },
-                                false, true},
+                                [](TProbeImageButton& A, TProbeImageButton&) { A.SetDownRadio(false); }, false, true},
                       RadioCase{"PressedOneNotRadio",
-                                [](TProbeImageButton&, TProbeImageButton& B) { B.SetDownRadio(false); }, true,
-                                true}),
+                                [](TProbeImageButton&, TProbeImageButton& B) { B.SetDownRadio(false); }, true, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FsButton, DownMovesOnlyWhileAllowed) {

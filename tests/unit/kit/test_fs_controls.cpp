@@ -318,22 +318,21 @@ TEST_P(FsGraphicControlAutoSize, ProposesTheContentSizeAsAlignAllows) {
   EXPECT_EQ(H, Case.Expected.cy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fs, FsGraphicControlAutoSize,
-    ::testing::Values(AutoSizeCase{"None", alNone, {100, 40}, false, {100, 40}},
-                      AutoSizeCase{"Top", alTop, {100, 40}, false, {50, 40}},
-                      AutoSizeCase{"Bottom", alBottom, {100, 40}, false, {50, 40}},
-                      AutoSizeCase{"Left", alLeft, {100, 40}, false, {100, 20}},
-                      AutoSizeCase{"Right", alRight, {100, 40}, false, {100, 20}},
-                      AutoSizeCase{"Client", alClient, {100, 40}, false, {50, 20}},
-                      AutoSizeCase{"Custom", alCustom, {100, 40}, false, {50, 20}},
-                      AutoSizeCase{"ZeroWidthAtRunTime", alNone, {0, 40}, false, {50, 20}},
-                      AutoSizeCase{"ZeroHeightAtRunTime", alNone, {100, 0}, false, {50, 20}},
-                      AutoSizeCase{"NegativeAtRunTime", alTop, {-3, 40}, false, {50, 20}},
-                      AutoSizeCase{"ZeroWidthAtDesignTime", alNone, {0, 40}, true, {0, 40}},
-                      AutoSizeCase{"ZeroHeightAtDesignTime", alTop, {100, 0}, true, {50, 0}},
-                      AutoSizeCase{"NegativeAtDesignTime", alLeft, {-3, 40}, true, {-3, 20}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fs, FsGraphicControlAutoSize,
+                         ::testing::Values(AutoSizeCase{"None", alNone, {100, 40}, false, {100, 40}},
+                                           AutoSizeCase{"Top", alTop, {100, 40}, false, {50, 40}},
+                                           AutoSizeCase{"Bottom", alBottom, {100, 40}, false, {50, 40}},
+                                           AutoSizeCase{"Left", alLeft, {100, 40}, false, {100, 20}},
+                                           AutoSizeCase{"Right", alRight, {100, 40}, false, {100, 20}},
+                                           AutoSizeCase{"Client", alClient, {100, 40}, false, {50, 20}},
+                                           AutoSizeCase{"Custom", alCustom, {100, 40}, false, {50, 20}},
+                                           AutoSizeCase{"ZeroWidthAtRunTime", alNone, {0, 40}, false, {50, 20}},
+                                           AutoSizeCase{"ZeroHeightAtRunTime", alNone, {100, 0}, false, {50, 20}},
+                                           AutoSizeCase{"NegativeAtRunTime", alTop, {-3, 40}, false, {50, 20}},
+                                           AutoSizeCase{"ZeroWidthAtDesignTime", alNone, {0, 40}, true, {0, 40}},
+                                           AutoSizeCase{"ZeroHeightAtDesignTime", alTop, {100, 0}, true, {50, 0}},
+                                           AutoSizeCase{"NegativeAtDesignTime", alLeft, {-3, 40}, true, {-3, 20}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FsGraphicControl, CheckAutoSizeReportsWhetherTheBoundsMoved) {
   // Off: no sizing, always a repaint.

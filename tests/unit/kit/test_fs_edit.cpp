@@ -295,9 +295,8 @@ struct FrameStep {
 // frame is repainted only when the colour in use changes.
 TEST_F(FsEdit, TheFrameFollowsHoverAndFocusAndRepaintsOnlyOnAChange) {
   const std::vector<FrameStep> Steps = {
-      {"start", Normal, 0},    {"mouse in", Hover, 1}, {"focus", Hover, 1},
-      {"mouse out", Hover, 1}, {"blur", Normal, 2},    {"focus", Hover, 3},
-      {"mouse in", Hover, 3},  {"blur", Hover, 3},     {"mouse out", Normal, 4},
+      {"start", Normal, 0}, {"mouse in", Hover, 1}, {"focus", Hover, 1}, {"mouse out", Hover, 1},  {"blur", Normal, 2},
+      {"focus", Hover, 3},  {"mouse in", Hover, 3}, {"blur", Hover, 3},  {"mouse out", Normal, 4},
   };
   for (const FrameStep& Step : Steps) {
     const std::string A = Step.Action;

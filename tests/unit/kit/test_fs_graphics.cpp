@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // A drawable with a settable size and flags that records what it is asked to draw.
 class TProbeDrawable : public TFsDrawable {
  public:
@@ -133,36 +132,35 @@ TEST_P(FsDrawableReentrancy, ReadsTheBoundAgainAfterEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, FsDrawableReentrancy,
-    ::testing::Values(
-        ReentrancyCase{"RemovesItself",
-                       "B",
-                       [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["B"].Event()); },
-                       {"C", "B", "A"},
-                       {"C", "A"}},
-        ReentrancyCase{"AddsAnother",
-                       "C",
-                       [](TProbeDrawable& D, TListeners& L) { D.AddOnChangeListener(L["D"].Event()); },
-                       {"C", "B", "A"},
-                       {"D", "C", "B", "A"}},
-        // The entries behind the removed one move down a place, so the
-        // remover comes round again at once and the removed one is skipped.
-        ReentrancyCase{"RemovesOneAddedBeforeIt",
-                       "C",
-                       [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["A"].Event()); },
-                       {"C", "C", "B"},
-                       {"C", "B"}},
-        ReentrancyCase{"RemovesOneAlreadyCalled",
-                       "B",
-                       [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["C"].Event()); },
-                       {"C", "B", "A"},
-                       {"B", "A"}},
-        ReentrancyCase{"RemovesEveryone",
-                       "C",
-                       [](TProbeDrawable& D, TListeners& L) {
-                         for (const char* N : {"A", "B", "C"}) D.RemoveOnChangeListener(L[N].Event());
-                       },
-                       {"C"},
-                       {}}),
+    ::testing::Values(ReentrancyCase{"RemovesItself",
+                                     "B",
+                                     [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["B"].Event()); },
+                                     {"C", "B", "A"},
+                                     {"C", "A"}},
+                      ReentrancyCase{"AddsAnother",
+                                     "C",
+                                     [](TProbeDrawable& D, TListeners& L) { D.AddOnChangeListener(L["D"].Event()); },
+                                     {"C", "B", "A"},
+                                     {"D", "C", "B", "A"}},
+                      // The entries behind the removed one move down a place, so the
+                      // remover comes round again at once and the removed one is skipped.
+                      ReentrancyCase{"RemovesOneAddedBeforeIt",
+                                     "C",
+                                     [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["A"].Event()); },
+                                     {"C", "C", "B"},
+                                     {"C", "B"}},
+                      ReentrancyCase{"RemovesOneAlreadyCalled",
+                                     "B",
+                                     [](TProbeDrawable& D, TListeners& L) { D.RemoveOnChangeListener(L["C"].Event()); },
+                                     {"C", "B", "A"},
+                                     {"B", "A"}},
+                      ReentrancyCase{"RemovesEveryone",
+                                     "C",
+                                     [](TProbeDrawable& D, TListeners& L) {
+                                       for (const char* N : {"A", "B", "C"}) D.RemoveOnChangeListener(L[N].Event());
+                                     },
+                                     {"C"},
+                                     {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(FsDrawable, NestedUpdatesNotifyOnceAtTheOutermostEnd) {
@@ -244,15 +242,14 @@ TEST_P(FsDrawableCenter, CentresAtNaturalSizeWhereNotSafeToStretch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, FsDrawableCenter,
-    ::testing::Values(
-        CenterCase{"Smaller", Rect(0, 0, 100, 50), 30, 11, false, false, Rect(35, 19, 65, 30)},
-        CenterCase{"Offset", Rect(10, 20, 110, 70), 30, 11, false, false, Rect(45, 39, 75, 50)},
-        // Truncation toward zero: -3 div 2 = -1, -5 div 2 = -2.
-        CenterCase{"WiderByThree", Rect(0, 0, 10, 10), 13, 4, false, false, Rect(-1, 3, 12, 7)},
-        CenterCase{"WiderByFive", Rect(0, 0, 10, 10), 15, 15, false, false, Rect(-2, -2, 13, 13)},
-        CenterCase{"HorzStretch", Rect(0, 0, 100, 50), 30, 11, true, false, Rect(0, 19, 100, 30)},
-        CenterCase{"VertStretch", Rect(0, 0, 100, 50), 30, 11, false, true, Rect(35, 0, 65, 50)},
-        CenterCase{"BothStretch", Rect(5, 6, 100, 50), 30, 11, true, true, Rect(5, 6, 100, 50)}),
+    ::testing::Values(CenterCase{"Smaller", Rect(0, 0, 100, 50), 30, 11, false, false, Rect(35, 19, 65, 30)},
+                      CenterCase{"Offset", Rect(10, 20, 110, 70), 30, 11, false, false, Rect(45, 39, 75, 50)},
+                      // Truncation toward zero: -3 div 2 = -1, -5 div 2 = -2.
+                      CenterCase{"WiderByThree", Rect(0, 0, 10, 10), 13, 4, false, false, Rect(-1, 3, 12, 7)},
+                      CenterCase{"WiderByFive", Rect(0, 0, 10, 10), 15, 15, false, false, Rect(-2, -2, 13, 13)},
+                      CenterCase{"HorzStretch", Rect(0, 0, 100, 50), 30, 11, true, false, Rect(0, 19, 100, 30)},
+                      CenterCase{"VertStretch", Rect(0, 0, 100, 50), 30, 11, false, true, Rect(35, 0, 65, 50)},
+                      CenterCase{"BothStretch", Rect(5, 6, 100, 50), 30, 11, true, true, Rect(5, 6, 100, 50)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(FsDrawable, TheBaseHasNoSizeNoLookAndCannotDraw) {

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 class TKitForm : public TForm {
  public:
   explicit TKitForm(TComponent* AOwner) : TForm(AOwner) { Register(); }
@@ -194,14 +193,27 @@ TEST(StreamKitRegistry, TipEditPublishesTheNamesItsHeaderGivesInStreamOrder) {
   ASSERT_NE(Edit, nullptr);
   std::vector<String> Names;
   for (const TPropInfo* Property : Edit->Properties()) Names.push_back(Property->Name);
-  const std::vector<String> Expected = {
-      u"Left", u"Top", u"Width", u"Height", u"Cursor", u"Hint",
-      u"TipFont", u"Font", u"ShowTip", u"Tip", u"BorderColor", u"BorderColorHover", u"NumberOnly",
-      u"Align", u"Anchors", u"AutoSize", u"Color", u"Enabled", u"MaxLength", u"ParentColor", u"ParentFont",
-      u"ParentShowHint", u"PasswordChar", u"ReadOnly", u"ShowHint", u"TabOrder",
-      u"Text", u"TabStop", u"Visible",
-      u"OnChange", u"OnClick", u"OnDblClick", u"OnEnter", u"OnExit", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
-      u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp"};
+  const std::vector<String> Expected = {u"Left",         u"Top",
+                                        u"Width",        u"Height",
+                                        u"Cursor",       u"Hint",
+                                        u"TipFont",      u"Font",
+                                        u"ShowTip",      u"Tip",
+                                        u"BorderColor",  u"BorderColorHover",
+                                        u"NumberOnly",   u"Align",
+                                        u"Anchors",      u"AutoSize",
+                                        u"Color",        u"Enabled",
+                                        u"MaxLength",    u"ParentColor",
+                                        u"ParentFont",   u"ParentShowHint",
+                                        u"PasswordChar", u"ReadOnly",
+                                        u"ShowHint",     u"TabOrder",
+                                        u"Text",         u"TabStop",
+                                        u"Visible",      u"OnChange",
+                                        u"OnClick",      u"OnDblClick",
+                                        u"OnEnter",      u"OnExit",
+                                        u"OnKeyDown",    u"OnKeyPress",
+                                        u"OnKeyUp",      u"OnMouseDown",
+                                        u"OnMouseEnter", u"OnMouseLeave",
+                                        u"OnMouseMove",  u"OnMouseUp"};
   EXPECT_EQ(Names, Expected);
 }
 

@@ -85,8 +85,8 @@ std::filesystem::path TestArtifactsFolder() {
   return TORVANE_TEST_ARTIFACTS;
 }
 
-testing::AssertionResult SameImage(const TPixelBuffer& Actual, const TPixelBuffer& Expected,
-                                   const std::string& Label, int Tolerance) {
+testing::AssertionResult SameImage(const TPixelBuffer& Actual, const TPixelBuffer& Expected, const std::string& Label,
+                                   int Tolerance) {
   std::ostringstream Why;
   if (Actual.Width != Expected.Width || Actual.Height != Expected.Height) {
     Why << "the image is " << Actual.Width << "x" << Actual.Height << ", expected " << Expected.Width << "x"

@@ -17,8 +17,8 @@
 // <folder>/<suite>.<test>-<Label>-{actual,expected,diff}.png. In the
 // difference image a differing pixel is red and an equal one a pale copy of
 // the expected; where only one image has pixels it is magenta.
-testing::AssertionResult SameImage(const TPixelBuffer& Actual, const TPixelBuffer& Expected,
-                                   const std::string& Label, int Tolerance = 0);
+testing::AssertionResult SameImage(const TPixelBuffer& Actual, const TPixelBuffer& Expected, const std::string& Label,
+                                   int Tolerance = 0);
 
 // Where the images of failed comparisons go: $TORVANE_TEST_ARTIFACTS when
 // set, else the build's test-artifacts folder.

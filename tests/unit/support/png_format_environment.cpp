@@ -11,7 +11,6 @@ class PngFormatEnvironment : public testing::Environment {
   void SetUp() override { RegisterPngFormat(); }
 };
 
-[[maybe_unused]] testing::Environment* const PngFormat =
-    testing::AddGlobalTestEnvironment(new PngFormatEnvironment);
+[[maybe_unused]] testing::Environment* const PngFormat = testing::AddGlobalTestEnvironment(new PngFormatEnvironment);
 
 }  // namespace

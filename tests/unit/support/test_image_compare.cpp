@@ -57,8 +57,8 @@ class ImageCompare : public testing::Test {
     std::filesystem::remove_all(Folder);
   }
   std::filesystem::path File(const std::string& Name) const {
-    return Folder / ("ImageCompare." + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                     "-" + Name);
+    return Folder /
+           ("ImageCompare." + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + Name);
   }
   const std::filesystem::path Folder;
 };

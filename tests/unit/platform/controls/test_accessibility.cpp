@@ -109,8 +109,8 @@ TEST_F(AccessibilityTest, ItemsAreTheSeenControlsWithARoleInReadingOrder) {
   Hidden->Show();
   std::vector<std::uintptr_t> Keys;
   for (const auto& Item : AccessibleItems(*Form)) Keys.push_back(Item.Key);
-  EXPECT_EQ(Keys, (std::vector<std::uintptr_t>{KeyOf(Left), KeyOf(Right), KeyOf(Covered), KeyOf(Below),
-                                               KeyOf(Hidden), KeyOf(Logo)}));
+  EXPECT_EQ(Keys, (std::vector<std::uintptr_t>{KeyOf(Left), KeyOf(Right), KeyOf(Covered), KeyOf(Below), KeyOf(Hidden),
+                                               KeyOf(Logo)}));
 }
 
 TEST_F(AccessibilityTest, AClickGoesAsTheMouseGivesOneWithoutTheEnter) {

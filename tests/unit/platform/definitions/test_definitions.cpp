@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // What happened, in order, across the components of a test.
 std::vector<String> Trace;
 
@@ -118,8 +117,7 @@ void RegisterStreamTestClasses();
 class TStreamForm : public TForm {
  public:
   explicit TStreamForm(TComponent* AOwner) : TForm(AOwner) { RegisterStreamTestClasses(); }
-  TStreamForm(TComponent* AOwner, std::string_view Text, const TResourceResolver& Resolver = {})
-      : TForm(AOwner) {
+  TStreamForm(TComponent* AOwner, std::string_view Text, const TResourceResolver& Resolver = {}) : TForm(AOwner) {
     RegisterStreamTestClasses();
     ReadComponentDefinition(this, Text, Resolver);
   }
@@ -176,8 +174,7 @@ void RegisterStreamTestClasses() {
                       [](TProbe* P, long long V) { P->SetSecond(static_cast<int>(V)); })
                       .WithDefault(0),
                   StringProperty<TProbe>(
-                      u"Note", [](TProbe* P) { return P->Note(); },
-                      [](TProbe* P, const String& V) { P->SetNote(V); }),
+                      u"Note", [](TProbe* P) { return P->Note(); }, [](TProbe* P, const String& V) { P->SetNote(V); }),
                   ComponentProperty<TProbe, TProbe>(
                       u"Partner", u"TProbe", [](TProbe* P) { return P->Partner(); },
                       [](TProbe* P, TProbe* V) { P->SetPartner(V); })})
@@ -378,10 +375,10 @@ std::vector<String> NamesOf(const TComponent* Owner) {
 TEST_F(StreamTest, CreatesComponentsInTextOrderWithOwnerParentAndField) {
   TStreamForm* F = ReadForm(Definition());
   EXPECT_EQ(F->Name(), u"FmStream");
-  EXPECT_EQ(NamesOf(F), (std::vector<String>{u"spbg", u"imgTop", u"lbTitle", u"btnClose", u"box", u"probe1",
-                                             u"etName", u"probe2", u"tm1"}));
-  TComponent* const Expected[] = {F->spbg, F->imgTop, F->lbTitle, F->btnClose, F->box,
-                                  F->probe1, F->etName, F->probe2, F->tm1};
+  EXPECT_EQ(NamesOf(F), (std::vector<String>{u"spbg", u"imgTop", u"lbTitle", u"btnClose", u"box", u"probe1", u"etName",
+                                             u"probe2", u"tm1"}));
+  TComponent* const Expected[] = {F->spbg,   F->imgTop, F->lbTitle, F->btnClose, F->box,
+                                  F->probe1, F->etName, F->probe2,  F->tm1};
   for (int I = 0; I < F->ComponentCount(); ++I) {
     SCOPED_TRACE(ToUtf8(F->Components(I)->Name()));
     EXPECT_EQ(F->Components(I), Expected[I]);
@@ -389,10 +386,10 @@ TEST_F(StreamTest, CreatesComponentsInTextOrderWithOwnerParentAndField) {
   }
   // Controls sit in the object that encloses them; the probe in the box.
   EXPECT_EQ(F->probe1->Parent(), F->box);
-  for (TControl* C : {static_cast<TControl*>(F->spbg), static_cast<TControl*>(F->imgTop),
-                      static_cast<TControl*>(F->lbTitle), static_cast<TControl*>(F->btnClose),
-                      static_cast<TControl*>(F->box), static_cast<TControl*>(F->etName),
-                      static_cast<TControl*>(F->probe2)})
+  for (TControl* C :
+       {static_cast<TControl*>(F->spbg), static_cast<TControl*>(F->imgTop), static_cast<TControl*>(F->lbTitle),
+        static_cast<TControl*>(F->btnClose), static_cast<TControl*>(F->box), static_cast<TControl*>(F->etName),
+        static_cast<TControl*>(F->probe2)})
     EXPECT_EQ(C->Parent(), F) << ToUtf8(C->Name());
   ASSERT_EQ(F->ControlCount(), 7);
   EXPECT_EQ(F->Controls(0), F->spbg);
@@ -405,10 +402,9 @@ TEST_F(StreamTest, SetsPropertiesInTextOrderWhileLoadingAndParented) {
   TStreamForm* F = ReadForm(Definition());
   // Text order, not the order the class publishes them in; the reference is
   // settled once every component exists, still while loading.
-  EXPECT_EQ(F->probe1->Sets, (std::vector<TSetRecord>{{u"First", true, true},
-                                                      {u"Note", true, true},
-                                                      {u"Second", true, true},
-                                                      {u"Partner", true, true}}));
+  EXPECT_EQ(F->probe1->Sets,
+            (std::vector<TSetRecord>{
+                {u"First", true, true}, {u"Note", true, true}, {u"Second", true, true}, {u"Partner", true, true}}));
   EXPECT_EQ(F->probe2->Sets, (std::vector<TSetRecord>{{u"Second", true, true}, {u"First", true, true}}));
   EXPECT_EQ(F->probe1->First(), 1);
   EXPECT_EQ(F->probe1->Second(), 2);
@@ -540,8 +536,8 @@ TEST_F(StreamTest, EventsAreBoundToTheFormsPublishedMethods) {
   E->PressKey(VK_RETURN);
   Backend.AdvanceTime(1);
 
-  EXPECT_EQ(F->Calls, (std::vector<String>{u"imgTopClick", u"lbTitleMouseEnter", u"probeClick", u"etNameKeyDown",
-                                           u"tm1Timer"}));
+  EXPECT_EQ(F->Calls,
+            (std::vector<String>{u"imgTopClick", u"lbTitleMouseEnter", u"probeClick", u"etNameKeyDown", u"tm1Timer"}));
   EXPECT_EQ(F->Senders, (std::vector<TObject*>{F->imgTop, F->lbTitle, F->probe1, F->etName, F->tm1}));
   EXPECT_TRUE(F->probe1->OnClick == TNotifyEvent(F, &TStreamForm::probeClick));
   EXPECT_FALSE(F->probe2->OnClick);
@@ -574,36 +570,54 @@ std::vector<BadCase> BadCases() {
       {"bad enum name", Wrap("  BorderStyle = bsRound\n"), 2, {u"BorderStyle", u"bsRound"}},
       {"bad colour name", Wrap("  Color = clMauve\n"), 2, {u"Color", u"clMauve"}},
       {"bad boolean", Wrap("  ShowHint = Yes\n"), 2, {u"ShowHint"}},
-      {"bad set element", Wrap(Probe + "    Left = 1\n  end\n  object spbg: TShape\n    Anchors = [akLeft, akMiddle]\n  end\n"),
-       6, {u"Anchors", u"akMiddle"}},
+      {"bad set element",
+       Wrap(Probe + "    Left = 1\n  end\n  object spbg: TShape\n    Anchors = [akLeft, akMiddle]\n  end\n"),
+       6,
+       {u"Anchors", u"akMiddle"}},
       {"set expected", Wrap("  Font.Style = fsBold\n"), 2, {u"Font.Style"}},
       {"out of range", Wrap("  Font.Charset = 300\n"), 2, {u"Font.Charset"}},
       {"negative interval", Wrap("  object tm1: TTimer\n    Interval = -1\n  end\n"), 3, {u"Interval"}},
       {"number too large", Wrap("  Left = 99999999999999999999\n"), 2, {u"Left"}},
       {"unterminated string", Wrap("  Caption = 'abc\n"), 2, {u"Caption", u"unterminated"}},
       {"bad character code", Wrap("  Caption = 'a'#70000\n"), 2, {u"Caption"}},
-      {"unterminated object", "object FmStream: TStreamForm\n  Caption = 'x'\n  object lb: TLabel\n    Left = 1\nend\n",
-       1, {u"FmStream", u"TStreamForm"}},
-      {"unterminated inner object", "object FmStream: TStreamForm\n  object lb: TLabel\n    Left = 1\n", 2,
+      {"unterminated object",
+       "object FmStream: TStreamForm\n  Caption = 'x'\n  object lb: TLabel\n    Left = 1\nend\n",
+       1,
+       {u"FmStream", u"TStreamForm"}},
+      {"unterminated inner object",
+       "object FmStream: TStreamForm\n  object lb: TLabel\n    Left = 1\n",
+       2,
        {u"lb", u"TLabel"}},
-      {"unterminated binary", "object FmStream: TStreamForm\n  object imgTop: TImage\n    Picture.Data = {8950\n    4E47\n", 3,
+      {"unterminated binary",
+       "object FmStream: TStreamForm\n  object imgTop: TImage\n    Picture.Data = {8950\n    4E47\n",
+       3,
        {u"Picture.Data", u"unterminated"}},
       {"odd hex digits", Wrap("  object imgTop: TImage\n    Picture.Data = {895}\n  end\n"), 3, {u"Picture.Data"}},
       {"not hex", Wrap("  object imgTop: TImage\n    Picture.Data = {89XY}\n  end\n"), 3, {u"Picture.Data"}},
-      {"undecodable picture", Wrap("  object imgTop: TImage\n    Picture.Data = {00112233}\n  end\n"), 3,
+      {"undecodable picture",
+       Wrap("  object imgTop: TImage\n    Picture.Data = {00112233}\n  end\n"),
+       3,
        {u"Picture.Data"}},
-      {"unresolved resource", Wrap("  object imgTop: TImage\n    Picture.Data = resource('nope.png')\n  end\n"), 3,
+      {"unresolved resource",
+       Wrap("  object imgTop: TImage\n    Picture.Data = resource('nope.png')\n  end\n"),
+       3,
        {u"Picture.Data", u"nope.png"}},
       {"unknown method", Wrap(Probe + "    OnClick = noSuchClick\n  end\n"), 3, {u"OnClick", u"noSuchClick"}},
-      {"method of the wrong type", Wrap(Probe + "    OnClick = etNameKeyDown\n  end\n"), 3,
+      {"method of the wrong type",
+       Wrap(Probe + "    OnClick = etNameKeyDown\n  end\n"),
+       3,
        {u"OnClick", u"etNameKeyDown", u"TNotifyEvent"}},
       {"field of another class", Wrap("  object imgTop: TLabel\n  end\n"), 2, {u"imgTop", u"TLabel"}},
       {"unknown component", Wrap(Probe + "    Partner = nobody\n  end\n"), 3, {u"Partner", u"nobody"}},
-      {"component of another class", Wrap(Probe + "    Partner = tm1\n  end\n  object tm1: TTimer\n  end\n"), 3,
+      {"component of another class",
+       Wrap(Probe + "    Partner = tm1\n  end\n  object tm1: TTimer\n  end\n"),
+       3,
        {u"Partner", u"tm1", u"TProbe"}},
       {"duplicate name", Wrap("  object lb: TLabel\n  end\n  object lb: TLabel\n  end\n"), 4, {u"lb"}},
       {"control in a windowless one",
-       Wrap("  object imgTop: TImage\n    object lb: TLabel\n    end\n  end\n"), 3, {u"lb", u"TLabel"}},
+       Wrap("  object imgTop: TImage\n    object lb: TLabel\n    end\n  end\n"),
+       3,
+       {u"lb", u"TLabel"}},
       {"form as a child", Wrap("  object f: TForm\n  end\n"), 2, {u"TForm"}},
       {"root of another class", "object FmStream: TForm\nend\n", 1, {u"TForm", u"TStreamForm"}},
       {"no object", "Caption = 'x'\n", 1, {u"object"}},
@@ -640,7 +654,8 @@ TEST_F(StreamTest, MalformedDefinitionsNameLineAndProperty) {
 // and the form leaves the loading state and lives on.
 TEST_F(StreamTest, FailedReadLeavesTheFormAsItWas) {
   const std::string Late[] = {
-      Definition().substr(0, Definition().rfind("  object tm1")) + "  object tm1: TTimer\n    Interval = x\n  end\nend\n",
+      Definition().substr(0, Definition().rfind("  object tm1")) +
+          "  object tm1: TTimer\n    Interval = x\n  end\nend\n",
       Definition().substr(0, Definition().rfind("Partner = probe2")) + "Partner = nobody" +
           Definition().substr(Definition().rfind("Partner = probe2") + 16),
   };
@@ -781,7 +796,8 @@ TEST(StreamPictures, EncodedPicturesLoadBackUnchanged) {
     Bytes Data;
   };
   Bytes Bmp(54 + 8, 0);
-  Bmp[0] = 'B', Bmp[1] = 'M', Bmp[2] = 62, Bmp[10] = 54, Bmp[14] = 40, Bmp[18] = 2, Bmp[22] = 1, Bmp[26] = 1, Bmp[28] = 24;
+  Bmp[0] = 'B', Bmp[1] = 'M', Bmp[2] = 62, Bmp[10] = 54, Bmp[14] = 40, Bmp[18] = 2, Bmp[22] = 1, Bmp[26] = 1,
+  Bmp[28] = 24;
   Bmp[54] = 10, Bmp[55] = 20, Bmp[56] = 30, Bmp[57] = 200, Bmp[58] = 100, Bmp[59] = 0;
   const Case Cases[] = {{"png with alpha", ButtonPng()}, {"png without alpha", BarPng()}, {"bitmap", Bmp}};
   for (const Case& C : Cases) {

@@ -49,11 +49,8 @@ TEST(Pixels, OpaquePixelResolvesSystemColours) {
     TColor Color;
     std::uint32_t Pixel;
   } Cases[] = {
-      {clBlack, 0xFF000000u},
-      {RGB(1, 2, 3), 0xFF010203u},
-      {clRed, 0xFFFF0000u},
-      {clWindow, 0xFFFFFFFFu},
-      {clBtnFace, 0xFFF0F0F0u},
+      {clBlack, 0xFF000000u},  {RGB(1, 2, 3), 0xFF010203u}, {clRed, 0xFFFF0000u},
+      {clWindow, 0xFFFFFFFFu}, {clBtnFace, 0xFFF0F0F0u},
   };
   for (const auto& C : Cases) EXPECT_EQ(draw::OpaquePixel(C.Color), C.Pixel) << std::hex << C.Color;
 }

@@ -31,8 +31,8 @@ TEST_F(FormsTest, MainFormCenteredOnThePrimaryScreenWhenFirstShown) {
   const Case Cases[] = {
       {{1920, 1080}, {0, 0, 1920, 1080}, {769, 450}},
       {{1366, 768}, {0, 0, 1366, 768}, {492, 294}},
-      {{300, 100}, {0, 0, 300, 100}, {0, 0}},            // raised to the desktop's edge
-      {{300, 100}, {-1280, 0, 300, 100}, {-40, 0}},      // a monitor on the left allows negative
+      {{300, 100}, {0, 0, 300, 100}, {0, 0}},        // raised to the desktop's edge
+      {{300, 100}, {-1280, 0, 300, 100}, {-40, 0}},  // a monitor on the left allows negative
   };
   for (const Case& C : Cases) {
     Backend.Screen = C.Screen;
@@ -173,4 +173,3 @@ TEST_F(FormsTest, WithoutItsEngineTheWebViewHandsThePageToTheDefaultBrowserAndSa
   EXPECT_EQ(Backend.WebViews()[0]->Loads, (std::vector<String>{Address}));
   EXPECT_TRUE(Backend.OpenedUris.empty());
 }
-

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::uint32_t Opaque(TColor C) {
   return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(C)) << 16) |
          (static_cast<std::uint32_t>(GetGValue(C)) << 8) | static_cast<std::uint32_t>(GetBValue(C));
@@ -200,8 +199,7 @@ TEST_F(BufferCanvas, RepeatedStretchDrawsMatchADirectScaleAndFollowChanges) {
   TBitmap Bar;
   Bar.SetSize(40, 8);
   for (int Y = 0; Y < 8; ++Y)
-    for (int X = 0; X < 40; ++X)
-      Bar.SetPixel(X, Y, X == 39 || Y == 7 ? RGB(0, 156, 205) : RGB(0, 166, 218));
+    for (int X = 0; X < 40; ++X) Bar.SetPixel(X, Y, X == 39 || Y == 7 ? RGB(0, 156, 205) : RGB(0, 166, 218));
   const TRect Squeezed{1, 1, 30, 7};
   TPixelBuffer Direct{32, 8, std::vector<std::uint32_t>(32 * 8, Opaque(clWhite))};
   {
@@ -302,8 +300,7 @@ TEST_P(RectangleTest, OutlineInsideTheRectAndFillUnlessClear) {
   for (int Y = 0; Y < 12; ++Y)
     for (int X = 0; X < 12; ++X) {
       const bool Inside = X >= 1 && X < 11 && Y >= 2 && Y < 10;
-      const bool Outline =
-          Inside && (X < 1 + Band || X >= 11 - Band || Y < 2 + Band || Y >= 10 - Band);
+      const bool Outline = Inside && (X < 1 + Band || X >= 11 - Band || Y < 2 + Band || Y >= 10 - Band);
       TColor Want = clWhite;
       if (Outline)
         Want = RGB(128, 223, 255);
@@ -313,14 +310,13 @@ TEST_P(RectangleTest, OutlineInsideTheRectAndFillUnlessClear) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PensAndBrushes, RectangleTest,
-    testing::Values(RectangleCase{"one_pixel_clear_brush", 1, psSolid, bsClear},
-                    RectangleCase{"one_pixel_filled", 1, psSolid, bsSolid},
-                    RectangleCase{"zero_width_draws_one", 0, psSolid, bsClear},
-                    RectangleCase{"two_pixels_filled", 2, psSolid, bsSolid},
-                    RectangleCase{"no_pen", 1, psClear, bsSolid}),
-    [](const testing::TestParamInfo<RectangleCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(PensAndBrushes, RectangleTest,
+                         testing::Values(RectangleCase{"one_pixel_clear_brush", 1, psSolid, bsClear},
+                                         RectangleCase{"one_pixel_filled", 1, psSolid, bsSolid},
+                                         RectangleCase{"zero_width_draws_one", 0, psSolid, bsClear},
+                                         RectangleCase{"two_pixels_filled", 2, psSolid, bsSolid},
+                                         RectangleCase{"no_pen", 1, psClear, bsSolid}),
+                         [](const testing::TestParamInfo<RectangleCase>& Info) { return Info.param.Name; });
 
 TEST_F(BufferCanvas, FillRectUsesTheBrushAndClearFillsNothing) {
   Start(4, 1, clWhite);

@@ -42,8 +42,7 @@ Ink FindInk(const TPixelBuffer& B, std::uint32_t Background) {
 // Draws with a fresh canvas into a white buffer and hands the pixels back.
 template <typename Paint>
 TPixelBuffer Render(int Width, int Height, Paint P) {
-  TPixelBuffer B{Width, Height,
-                 std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, Opaque(clWhite))};
+  TPixelBuffer B{Width, Height, std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, Opaque(clWhite))};
   {
     const draw::TContextHolder DC(draw::CreateBufferContext(B));
     TCanvas Canvas;

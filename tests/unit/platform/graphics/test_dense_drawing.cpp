@@ -43,7 +43,9 @@ Bytes Png(int Width, int Height, const std::function<std::uint32_t(int, int)>& C
 // pixel different, so a pixel-doubled 1x image can never pass for it.
 const std::uint32_t Plain = Opaque(10, 20, 30);
 std::uint32_t DenseColour(int X, int Y) { return Opaque(40 * X + 20, 40 * Y + 20, 200); }
-Bytes PlainPng() { return Png(2, 2, [](int, int) { return Plain; }); }
+Bytes PlainPng() {
+  return Png(2, 2, [](int, int) { return Plain; });
+}
 Bytes DensePng() { return Png(4, 4, DenseColour); }
 
 // A white surface of Width x Height units at Scale, with Paint run on it.
@@ -113,8 +115,7 @@ TEST(DenseDrawing, ScaledCopiesFollowTheSurfacesDensity) {
   for (int Scale : {1, 2, 1}) {
     SCOPED_TRACE(Scale);
     const TPixelBuffer Out = Surface(Scale, 4, 1, [&](TCanvas& C) { C.StretchDraw(Rect(0, 0, 4, 1), &Image); });
-    for (int X = 0; X < 4 * Scale; ++X)
-      EXPECT_EQ(Out.At(X, 0), X < 2 * Scale ? Opaque(0, 0, 0) : White) << X;
+    for (int X = 0; X < 4 * Scale; ++X) EXPECT_EQ(Out.At(X, 0), X < 2 * Scale ? Opaque(0, 0, 0) : White) << X;
   }
 }
 
@@ -169,8 +170,7 @@ TEST(DenseDrawing, AColourKeyedBitmapKeysItsDenseDrawingToo) {
   Bitmap.SetTransparent(true);
   const TPixelBuffer Two = Surface(2, 2, 2, [&](TCanvas& C) { C.Draw(0, 0, &Bitmap); });
   for (int Y = 0; Y < 4; ++Y)
-    for (int X = 0; X < 4; ++X)
-      EXPECT_EQ(Two.At(X, Y), X < 2 && Y < 2 ? White : Opaque(0, 255, 0)) << X << "," << Y;
+    for (int X = 0; X < 4; ++X) EXPECT_EQ(Two.At(X, Y), X < 2 && Y < 2 ? White : Opaque(0, 255, 0)) << X << "," << Y;
   const TPixelBuffer One = Surface(1, 2, 2, [&](TCanvas& C) { C.Draw(0, 0, &Bitmap); });
   EXPECT_EQ(One.At(0, 0), Opaque(255, 0, 0));
 }

@@ -36,26 +36,25 @@ TEST_P(FontChangeTest, FiresOnceForAChangeAndNotForTheSameValue) {
   EXPECT_EQ(Log.Senders.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachAttribute, FontChangeTest,
-    testing::Values(FontWrite{"Name", [](TFont& F) { F.SetName(u"宋体"); },
-                              [](const TFont& F) { return F.Name() == u"宋体"; }},
-                    FontWrite{"Height", [](TFont& F) { F.SetHeight(-14); },
-                              [](const TFont& F) { return F.Height() == -14; }},
-                    FontWrite{"Size", [](TFont& F) { F.SetSize(9); },
-                              [](const TFont& F) { return F.Height() == -12; }},
-                    FontWrite{"Charset", [](TFont& F) { F.SetCharset(GB2312_CHARSET); },
-                              [](const TFont& F) { return F.Charset() == GB2312_CHARSET; }},
-                    FontWrite{"Color", [](TFont& F) { F.SetColor(clGrayText); },
-                              [](const TFont& F) { return F.Color() == clGrayText; }},
-                    FontWrite{"Style",
-                              [](TFont& F) {
-                                F.SetStyle({fsBold, fsUnderline});
-                              },
-                              [](const TFont& F) {
-                                return F.Style() == TFontStyles{fsBold, fsUnderline};
-                              }}),
-    [](const testing::TestParamInfo<FontWrite>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(EachAttribute, FontChangeTest,
+                         testing::Values(FontWrite{"Name", [](TFont& F) { F.SetName(u"宋体"); },
+                                                   [](const TFont& F) { return F.Name() == u"宋体"; }},
+                                         FontWrite{"Height", [](TFont& F) { F.SetHeight(-14); },
+                                                   [](const TFont& F) { return F.Height() == -14; }},
+                                         FontWrite{"Size", [](TFont& F) { F.SetSize(9); },
+                                                   [](const TFont& F) { return F.Height() == -12; }},
+                                         FontWrite{"Charset", [](TFont& F) { F.SetCharset(GB2312_CHARSET); },
+                                                   [](const TFont& F) { return F.Charset() == GB2312_CHARSET; }},
+                                         FontWrite{"Color", [](TFont& F) { F.SetColor(clGrayText); },
+                                                   [](const TFont& F) { return F.Color() == clGrayText; }},
+                                         FontWrite{"Style",
+                                                   [](TFont& F) {
+                                                     F.SetStyle({fsBold, fsUnderline});
+                                                   },
+                                                   [](const TFont& F) {
+                                                     return F.Style() == TFontStyles{fsBold, fsUnderline};
+                                                   }}),
+                         [](const testing::TestParamInfo<FontWrite>& Info) { return Info.param.Name; });
 
 TEST(FontTest, DefaultsAreThePlatformFontData) {
   TFont Font;

@@ -96,9 +96,7 @@ TEST_P(PictureClaimTest, IsRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureClaimTest, testing::ValuesIn(ClaimCases()),
                          [](const testing::TestParamInfo<TClaimCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(PictureClaimTest, TheHostilePngIsSixtyNineBytes) {
-  EXPECT_EQ(ClaimingPng(32767, 32767).size(), 69u);
-}
+TEST(PictureClaimTest, TheHostilePngIsSixtyNineBytes) { EXPECT_EQ(ClaimingPng(32767, 32767).size(), 69u); }
 
 TEST(PictureClaimTest, APngCompressedAsFarAsDeflateGoesStillLoads) {
   // All-zero rows compress about a thousandfold, near deflate's limit.

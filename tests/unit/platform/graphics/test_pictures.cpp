@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct ChangeLog {
   std::vector<TObject*> Senders;
   void Changed(TObject* Sender) { Senders.push_back(Sender); }
@@ -78,13 +77,12 @@ TEST_P(BitmapDecodeTest, ReadsEveryPixelOpaque) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BitmapDecodeTest,
-    testing::Values(BmpCase{"bottom_up_24", 3, 2, 24, false},  // 9-byte rows padded to 12
-                    BmpCase{"top_down_24", 3, 2, 24, true},
-                    BmpCase{"bottom_up_32", 4, 3, 32, false},
-                    BmpCase{"top_down_32", 1, 4, 32, true}),
-    [](const testing::TestParamInfo<BmpCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDecodeTest,
+                         testing::Values(BmpCase{"bottom_up_24", 3, 2, 24, false},  // 9-byte rows padded to 12
+                                         BmpCase{"top_down_24", 3, 2, 24, true},
+                                         BmpCase{"bottom_up_32", 4, 3, 32, false},
+                                         BmpCase{"top_down_32", 1, 4, 32, true}),
+                         [](const testing::TestParamInfo<BmpCase>& Info) { return Info.param.Name; });
 
 TEST(BitmapTest, RefusesWhatItCannotReadAndKeepsItsPixels) {
   const Bytes Good = MakeBmp(3, 2, 24, false, Gradient);
@@ -105,8 +103,7 @@ TEST(BitmapTest, RefusesWhatItCannotReadAndKeepsItsPixels) {
   Bitmap.LoadFromMemory(MakeBmp(2, 2, 32, false, [](int, int) { return clPurple; }));
   ChangeLog Log;
   Bitmap.SetOnChange(Log.Event());
-  for (const Bytes& Data :
-       {Truncated, Compressed, EightBit, HugeWidth, BadOffset, ZeroHeight, Bytes{'B', 'M'}}) {
+  for (const Bytes& Data : {Truncated, Compressed, EightBit, HugeWidth, BadOffset, ZeroHeight, Bytes{'B', 'M'}}) {
     EXPECT_THROW(Bitmap.LoadFromMemory(Data), EInvalidGraphic);
     EXPECT_EQ(Bitmap.Width(), 2);
     EXPECT_EQ(Bitmap.Pixel(1, 1), clPurple);
@@ -310,9 +307,7 @@ class TTestGraphic : public TBitmap {
   bool MatchesSignature(std::span<const std::uint8_t> Data) const override {
     return Data.size() >= 4 && std::memcmp(Data.data(), "TGX1", 4) == 0;
   }
-  void LoadFromMemory(std::span<const std::uint8_t> Data) override {
-    SetSize(static_cast<int>(Data.size()), 1);
-  }
+  void LoadFromMemory(std::span<const std::uint8_t> Data) override { SetSize(static_cast<int>(Data.size()), 1); }
   std::unique_ptr<TGraphic> NewGraphic() const override { return std::make_unique<TTestGraphic>(); }
 };
 
@@ -327,8 +322,7 @@ TEST_F(PictureTest, RegisteredFormatsAreChosenBySignature) {
 
   const Bytes Data = {'T', 'G', 'X', '1', 0, 0};
   EXPECT_THROW(Picture.LoadFromMemory(Data), EInvalidGraphic);
-  TPicture::RegisterFileFormat(u"tgx", u"Test graphics",
-                               [] { return std::make_unique<TTestGraphic>(); });
+  TPicture::RegisterFileFormat(u"tgx", u"Test graphics", [] { return std::make_unique<TTestGraphic>(); });
   Picture.LoadFromMemory(Data);
   EXPECT_NE(dynamic_cast<TTestGraphic*>(Picture.Graphic()), nullptr);
   EXPECT_EQ(Picture.Width(), 6);

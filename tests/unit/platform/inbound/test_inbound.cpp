@@ -103,8 +103,8 @@ TEST_F(InboundTest, NativeHitTestPassesOnlyDragAndSizingAnswers) {
     int Native;
   };
   const Case Cases[] = {
-      {HTCAPTION, HTCAPTION}, {HTLEFT, HTLEFT},     {HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTTOP, HTTOP},
-      {HTCLIENT, HTCLIENT},   {HTNOWHERE, HTCLIENT}, {-1, HTCLIENT},
+      {HTCAPTION, HTCAPTION}, {HTLEFT, HTLEFT}, {HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTTOP, HTTOP}, {HTCLIENT, HTCLIENT},
+      {HTNOWHERE, HTCLIENT},  {-1, HTCLIENT},
   };
   for (const Case& C : Cases) {
     Form->Hit = C.FormAnswer;

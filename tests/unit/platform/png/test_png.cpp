@@ -23,14 +23,10 @@ enum ColorType { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
 
 int Channels(int Type) {
   switch (Type) {
-    case Rgb:
-      return 3;
-    case GreyAlpha:
-      return 2;
-    case Rgba:
-      return 4;
-    default:
-      return 1;
+    case Rgb: return 3;
+    case GreyAlpha: return 2;
+    case Rgba: return 4;
+    default: return 1;
   }
 }
 
@@ -98,8 +94,8 @@ Bytes Encode(const PngFile& F) {
   Bytes Ihdr;
   PutU32(Ihdr, static_cast<std::uint32_t>(F.Width));
   PutU32(Ihdr, static_cast<std::uint32_t>(F.Height));
-  Ihdr.insert(Ihdr.end(), {static_cast<std::uint8_t>(F.Depth), static_cast<std::uint8_t>(F.Type), 0,
-                           0, static_cast<std::uint8_t>(F.Interlaced ? 1 : 0)});
+  Ihdr.insert(Ihdr.end(), {static_cast<std::uint8_t>(F.Depth), static_cast<std::uint8_t>(F.Type), 0, 0,
+                           static_cast<std::uint8_t>(F.Interlaced ? 1 : 0)});
   PutChunk(Out, "IHDR", Ihdr);
   if (!F.Plte.empty()) PutChunk(Out, "PLTE", F.Plte);
   if (!F.Trns.empty()) PutChunk(Out, "tRNS", F.Trns);
@@ -135,9 +131,7 @@ struct DecodeCase {
 unsigned MaxSample(int Depth) { return (1u << Depth) - 1; }
 
 DecodeCase GreyCase(const char* Name, int Depth, bool Interlaced) {
-  auto Sample = [Depth](int X, int Y) {
-    return static_cast<unsigned>(X + 3 * Y) % (MaxSample(Depth) + 1);
-  };
+  auto Sample = [Depth](int X, int Y) { return static_cast<unsigned>(X + 3 * Y) % (MaxSample(Depth) + 1); };
   return {Name,
           [=] {
             PngFile F;
@@ -176,9 +170,7 @@ DecodeCase GreyAlphaCase(int Depth) {
             PngFile F;
             F.Type = GreyAlpha;
             F.Depth = Depth;
-            F.Sample = [=](int X, int Y, int C) {
-              return (C == 0 ? Green(Y) : Alpha(X, Y)) * Scale;
-            };
+            F.Sample = [=](int X, int Y, int C) { return (C == 0 ? Green(Y) : Alpha(X, Y)) * Scale; };
             return F;
           },
           [](int X, int Y) {
@@ -211,9 +203,7 @@ DecodeCase RgbCase(const char* Name, int Depth, bool Interlaced, bool Keyed) {
             F.Type = Rgb;
             F.Depth = Depth;
             F.Interlaced = Interlaced;
-            F.Sample = [=](int X, int Y, int C) {
-              return (C == 0 ? Red(X) : C == 1 ? Green(Y) : Blue(X, Y)) * Scale;
-            };
+            F.Sample = [=](int X, int Y, int C) { return (C == 0 ? Red(X) : C == 1 ? Green(Y) : Blue(X, Y)) * Scale; };
             // tRNS on an RGB image keys out the colour of the top-left pixel.
             if (Keyed) F.Trns = {0, 0, 0, 0, 0, 0};
             return F;
@@ -227,22 +217,21 @@ DecodeCase RgbCase(const char* Name, int Depth, bool Interlaced, bool Keyed) {
 
 DecodeCase RgbaCase(const char* Name, int Depth, bool Interlaced) {
   const unsigned Scale = Depth == 16 ? 257 : 1;
-  return {
-      Name,
-      [=] {
-        PngFile F;
-        F.Type = Rgba;
-        F.Depth = Depth;
-        F.Interlaced = Interlaced;
-        F.Sample = [=](int X, int Y, int C) {
-          return (C == 0 ? Red(X) : C == 1 ? Green(Y) : C == 2 ? Blue(X, Y) : Alpha(X, Y)) * Scale;
-        };
-        return F;
-      },
-      [](int X, int Y) {
-        return Rgba8{Red(X), Green(Y), Blue(X, Y), Alpha(X, Y)};
-      },
-      true, Depth == 16 ? 2 : 0};
+  return {Name,
+          [=] {
+            PngFile F;
+            F.Type = Rgba;
+            F.Depth = Depth;
+            F.Interlaced = Interlaced;
+            F.Sample = [=](int X, int Y, int C) {
+              return (C == 0 ? Red(X) : C == 1 ? Green(Y) : C == 2 ? Blue(X, Y) : Alpha(X, Y)) * Scale;
+            };
+            return F;
+          },
+          [](int X, int Y) {
+            return Rgba8{Red(X), Green(Y), Blue(X, Y), Alpha(X, Y)};
+          },
+          true, Depth == 16 ? 2 : 0};
 }
 
 Rgba8 PaletteEntry(unsigned I) { return Rgba8{I * 16, 255 - I * 16, I * 7, 255}; }
@@ -259,9 +248,8 @@ DecodeCase PaletteCase(const char* Name, int Depth, bool Interlaced, bool WithTr
             F.Interlaced = Interlaced;
             for (unsigned I = 0; I < Entries; ++I) {
               const Rgba8 E = PaletteEntry(I);
-              F.Plte.insert(F.Plte.end(),
-                            {static_cast<std::uint8_t>(E.R), static_cast<std::uint8_t>(E.G),
-                             static_cast<std::uint8_t>(E.B)});
+              F.Plte.insert(F.Plte.end(), {static_cast<std::uint8_t>(E.R), static_cast<std::uint8_t>(E.G),
+                                           static_cast<std::uint8_t>(E.B)});
               if (WithTrns) F.Trns.push_back(static_cast<std::uint8_t>(EntryAlpha(I)));
             }
             F.Sample = [=](int X, int Y, int) { return Index(X, Y); };
@@ -320,17 +308,15 @@ TEST_P(PngDecodeTest, DecodesSizeTransparencyAndEveryPixel) {
       for (int Shift = 0; Shift < 32; Shift += 8) {
         const int W = static_cast<int>((Want >> Shift) & 0xFF);
         const int G = static_cast<int>((Got >> Shift) & 0xFF);
-        ASSERT_NEAR(G, W, Case.Tolerance) << "pixel " << X << "," << Y << " byte " << Shift / 8
-                                          << std::hex << " want " << Want << " got " << Got;
+        ASSERT_NEAR(G, W, Case.Tolerance)
+            << "pixel " << X << "," << Y << " byte " << Shift / 8 << std::hex << " want " << Want << " got " << Got;
       }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourTypesAndDepths, PngDecodeTest, testing::ValuesIn(DecodeCases()),
-                         [](const testing::TestParamInfo<DecodeCase>& Info) {
-                           return Info.param.Name;
-                         });
+                         [](const testing::TestParamInfo<DecodeCase>& Info) { return Info.param.Name; });
 
 // A small opaque RGB file and a different one to load over it.
 Bytes SmallRgb(unsigned Shade) {
@@ -383,8 +369,7 @@ std::vector<DamageCase> DamageCases() {
          Bytes Tall(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(To));
          Tall.insert(Tall.end(), B.begin() + static_cast<std::ptrdiff_t>(To),
                      B.begin() + static_cast<std::ptrdiff_t>(To + 17));
-         Tall.insert(Tall.end(), Partial.begin() + static_cast<std::ptrdiff_t>(From + 17),
-                     Partial.end());
+         Tall.insert(Tall.end(), Partial.begin() + static_cast<std::ptrdiff_t>(From + 17), Partial.end());
          return Tall;
        }},
       {"bad_ihdr_crc",
@@ -457,9 +442,7 @@ TEST_P(PngDamageTest, RaisesAndKeepsTheImageItHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedData, PngDamageTest, testing::ValuesIn(DamageCases()),
-                         [](const testing::TestParamInfo<DamageCase>& Info) {
-                           return Info.param.Name;
-                         });
+                         [](const testing::TestParamInfo<DamageCase>& Info) { return Info.param.Name; });
 
 TEST(PngImageTest, TransparentFollowsTheSettingOnlyWithoutAlpha) {
   struct Counter {

@@ -133,22 +133,38 @@ TEST(WebPage, ErrorPageWithoutAHostNamesTheAddress) {
 }
 
 TEST(WebPage, PageKeys) {
-  const TShiftState None, Ctrl{ssCtrl}, CtrlShift{ssCtrl, ssShift}, Alt{ssAlt}, Shift{ssShift},
-      CtrlAlt{ssCtrl, ssAlt}, AltShift{ssAlt, ssShift};
+  const TShiftState None, Ctrl{ssCtrl}, CtrlShift{ssCtrl, ssShift}, Alt{ssAlt}, Shift{ssShift}, CtrlAlt{ssCtrl, ssAlt},
+      AltShift{ssAlt, ssShift};
   struct Case {
     Word Key;
     TShiftState Shift;
     TPageCommand Command;
   };
   const Case Cases[] = {
-      {VK_F5, None, pcReload},          {VK_F5, Ctrl, pcReload},          {VK_F5, Shift, pcReload},
-      {'R', Ctrl, pcReload},            {'R', CtrlShift, pcReload},       {'R', None, pcNone},
-      {VK_OEM_PLUS, Ctrl, pcZoomIn},    {VK_OEM_PLUS, CtrlShift, pcZoomIn}, {VK_ADD, Ctrl, pcZoomIn},
-      {VK_OEM_MINUS, Ctrl, pcZoomOut},  {VK_SUBTRACT, Ctrl, pcZoomOut},   {'0', Ctrl, pcZoomReset},
-      {VK_NUMPAD0, Ctrl, pcZoomReset},  {VK_OEM_PLUS, None, pcNone},      {'0', None, pcNone},
-      {VK_LEFT, Alt, pcBack},           {VK_RIGHT, Alt, pcForward},       {VK_LEFT, None, pcNone},
-      {VK_LEFT, AltShift, pcNone},      {VK_LEFT, Ctrl, pcNone},          {VK_OEM_PLUS, CtrlAlt, pcNone},
-      {VK_F5, Alt, pcNone},             {'R', CtrlAlt, pcNone},           {'A', Ctrl, pcNone},
+      {VK_F5, None, pcReload},
+      {VK_F5, Ctrl, pcReload},
+      {VK_F5, Shift, pcReload},
+      {'R', Ctrl, pcReload},
+      {'R', CtrlShift, pcReload},
+      {'R', None, pcNone},
+      {VK_OEM_PLUS, Ctrl, pcZoomIn},
+      {VK_OEM_PLUS, CtrlShift, pcZoomIn},
+      {VK_ADD, Ctrl, pcZoomIn},
+      {VK_OEM_MINUS, Ctrl, pcZoomOut},
+      {VK_SUBTRACT, Ctrl, pcZoomOut},
+      {'0', Ctrl, pcZoomReset},
+      {VK_NUMPAD0, Ctrl, pcZoomReset},
+      {VK_OEM_PLUS, None, pcNone},
+      {'0', None, pcNone},
+      {VK_LEFT, Alt, pcBack},
+      {VK_RIGHT, Alt, pcForward},
+      {VK_LEFT, None, pcNone},
+      {VK_LEFT, AltShift, pcNone},
+      {VK_LEFT, Ctrl, pcNone},
+      {VK_OEM_PLUS, CtrlAlt, pcNone},
+      {VK_F5, Alt, pcNone},
+      {'R', CtrlAlt, pcNone},
+      {'A', Ctrl, pcNone},
   };
   for (const Case& C : Cases)
     EXPECT_EQ(PageCommandOfKey(C.Key, C.Shift), C.Command) << "key " << C.Key << " shift " << C.Shift.Bits();
@@ -161,12 +177,25 @@ TEST(WebPage, ZoomLadder) {
     double To;
   };
   const Case Cases[] = {
-      {1.0, 1, 1.1},   {1.1, 1, 1.25},  {1.0, -1, 0.9},  {0.9, -1, 0.8},  {1.0, 3, 1.5},
-      {1.0, -3, 0.75}, {5.0, 1, 5.0},   {0.25, -1, 0.25}, {4.0, 5, 5.0},  {0.33, -4, 0.25},
+      {1.0, 1, 1.1},
+      {1.1, 1, 1.25},
+      {1.0, -1, 0.9},
+      {0.9, -1, 0.8},
+      {1.0, 3, 1.5},
+      {1.0, -3, 0.75},
+      {5.0, 1, 5.0},
+      {0.25, -1, 0.25},
+      {4.0, 5, 5.0},
+      {0.33, -4, 0.25},
       // Off the ladder: the next level in that direction.
-      {1.05, 1, 1.1},  {1.05, -1, 1.0}, {7.0, -1, 5.0},  {0.1, 1, 0.25},
+      {1.05, 1, 1.1},
+      {1.05, -1, 1.0},
+      {7.0, -1, 5.0},
+      {0.1, 1, 0.25},
       // A level the engine rounded still counts as that level.
-      {1.0999, 1, 1.25}, {0.9001, -1, 0.8}, {1.2, 0, 1.2},
+      {1.0999, 1, 1.25},
+      {0.9001, -1, 0.8},
+      {1.2, 0, 1.2},
   };
   for (const Case& C : Cases) EXPECT_DOUBLE_EQ(NextZoomLevel(C.From, C.Steps), C.To) << C.From << " " << C.Steps;
 }
@@ -223,9 +252,8 @@ TEST_F(WebPageKeeperTest, HandsOverThroughTheDesktopAndFollowsOnlyWhatStays) {
   EXPECT_FALSE(Keeper.Request(prNavigate, u"mailto:shop@example.com", true));
   EXPECT_FALSE(Keeper.Request(prNavigate, u"file:///etc/hostname", true));
   EXPECT_FALSE(Keeper.Request(prNavigate, u"wangwang:chat", true));
-  EXPECT_EQ(Desktop.OpenedUris, (std::vector<String>{u"http://127.0.0.1:38517/blank",
-                                                      u"http://127.0.0.1:38517/a.xlsx",
-                                                      u"mailto:shop@example.com"}));
+  EXPECT_EQ(Desktop.OpenedUris, (std::vector<String>{u"http://127.0.0.1:38517/blank", u"http://127.0.0.1:38517/a.xlsx",
+                                                     u"mailto:shop@example.com"}));
   // The desktop failing to open one changes nothing in the page.
   Desktop.OpenUriSucceeds = false;
   EXPECT_FALSE(Keeper.Request(prNewWindow, u"https://example.com/", true));
@@ -311,8 +339,8 @@ TEST_F(WebPageKeeperTest, AProcessDyingBeforeTheFirstPageLoadsWhatWasAskedFor) {
 }
 
 TEST_F(WebPageKeeperTest, ZoomKeysAndWheel) {
-  const std::vector<std::pair<Word, double>> Steps = {
-      {VK_OEM_PLUS, 1.1}, {VK_OEM_PLUS, 1.25}, {VK_OEM_MINUS, 1.1}, {'0', 1.0}, {VK_SUBTRACT, 0.9}, {VK_NUMPAD0, 1.0}};
+  const std::vector<std::pair<Word, double>> Steps = {{VK_OEM_PLUS, 1.1}, {VK_OEM_PLUS, 1.25}, {VK_OEM_MINUS, 1.1},
+                                                      {'0', 1.0},         {VK_SUBTRACT, 0.9},  {VK_NUMPAD0, 1.0}};
   for (const auto& [Key, Level] : Steps) {
     EXPECT_TRUE(Keeper.Key(Key, {ssCtrl}));
     EXPECT_DOUBLE_EQ(Engine.Zoom, Level) << Key;

@@ -37,8 +37,7 @@ TEST_F(WinApiTest, Win32StyleCallsWorkOnTheClassLayersHandles) {
   EXPECT_EQ(Backend.OpenedUris, (std::vector<String>{u"https://torvane.example"}));
   Backend.OpenUriSucceeds = false;
   EXPECT_LE(ShellExecuteW(nullptr, u"open", u"https://torvane.example", nullptr, nullptr, SW_SHOW), 32);
-  EXPECT_EQ(ShellExecuteW(nullptr, u"runas", u"/bin/sh", nullptr, nullptr, SW_SHOW), 0)
-      << "only opening is offered";
+  EXPECT_EQ(ShellExecuteW(nullptr, u"runas", u"/bin/sh", nullptr, nullptr, SW_SHOW), 0) << "only opening is offered";
 
   HBRUSH Brush = CreateSolidBrush(clPurple);
   EXPECT_TRUE(DeleteObject(Brush));
