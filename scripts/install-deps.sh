@@ -24,7 +24,9 @@ for flag in "$@"; do
                  dpkg-dev desktop-file-utils appstream dbus-daemon ibus ibus-gtk3 ibus-libpinyin
                  dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 weston)
       # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes.
-      packages+=(clang-14 libclang-rt-14-dev) ;;
+      packages+=(clang-14 libclang-rt-14-dev)
+      # The layout lint (.clang-format).
+      packages+=(clang-format) ;;
     --windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine xdg-utils) ;;
     *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
