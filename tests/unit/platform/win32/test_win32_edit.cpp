@@ -112,22 +112,26 @@ void BackspaceToTheTip(TFsEdit* Field, WinHWND Wnd) {
   EXPECT_TRUE(Field->ShowingTip()) << "the tip came back";
 }
 
+// Composes into a field that shows its tip and holds no text, deletes the
+// result again, which brings the tip back, and composes once more.
+void ComposeFromEachState(TFsEdit* Field, WinHWND Wnd, const CompositionStart& How, const char* FirstState) {
+  {
+    SCOPED_TRACE(FirstState);
+    ComposeInto(Field, Wnd, How);
+  }
+  SCOPED_TRACE("after Backspace deleted its text");
+  BackspaceToTheTip(Field, Wnd);
+  ComposeInto(Field, Wnd, How);
+  EXPECT_EQ(NativeText(Wnd), u"鞋子");
+}
+
 TEST(Win32Fields, ACompositionHidesTheTipInEachFieldFromEachState) {
   for (const CompositionStart& How : Starts) {
     SCOPED_TRACE(How.Name);
     Win32World W;
     ASSERT_TRUE(W.Started) << "the keyword field has the focus and shows its tip";
     WinHWND Keyword = FocusedEdit();
-    {
-      SCOPED_TRACE("keyword field, start-up state");
-      ComposeInto(W.Form->etKeyWord, Keyword, How);
-    }
-    {
-      SCOPED_TRACE("keyword field, after Backspace");
-      BackspaceToTheTip(W.Form->etKeyWord, Keyword);
-      ComposeInto(W.Form->etKeyWord, Keyword, How);
-      EXPECT_EQ(NativeText(Keyword), u"鞋子");
-    }
+    ComposeFromEachState(W.Form->etKeyWord, Keyword, How, "keyword field, start-up state");
     // Tab takes the focus on to the seller field, empty without its tip; a
     // Backspace there brings the tip back.
     PressKey(Keyword, VK_TAB, L'\t');
@@ -135,16 +139,7 @@ TEST(Win32Fields, ACompositionHidesTheTipInEachFieldFromEachState) {
     WinHWND Seller = FocusedEdit();
     ASSERT_EQ(W.Form->ActiveControl(), W.Form->etwanwan);
     PressKey(Seller, VK_BACK, L'\b');
-    {
-      SCOPED_TRACE("seller field, after Backspace in the empty field");
-      ComposeInto(W.Form->etwanwan, Seller, How);
-    }
-    {
-      SCOPED_TRACE("seller field, after Backspace deleted its text");
-      BackspaceToTheTip(W.Form->etwanwan, Seller);
-      ComposeInto(W.Form->etwanwan, Seller, How);
-      EXPECT_EQ(NativeText(Seller), u"鞋子");
-    }
+    ComposeFromEachState(W.Form->etwanwan, Seller, How, "seller field, after Backspace in the empty field");
   }
 }
 
