@@ -109,7 +109,8 @@ class WinePrefix:
     def unix_path(self, windows_path):
         """A C: path of the prefix as a path on this system."""
         drive, rest = windows_path.split(":", 1)
-        self.assertion(drive.upper() == "C", windows_path)
+        if drive.upper() != "C":
+            raise ValueError("not on the prefix's C: drive: " + windows_path)
         return os.path.join(self.path, "drive_c", *[p for p in rest.split("\\") if p])
 
     def windows_path(self, path):
@@ -118,11 +119,6 @@ class WinePrefix:
         if path.startswith(drive_c + "/"):
             return "C:\\" + os.path.relpath(path, drive_c).replace("/", "\\")
         return "Z:" + path.replace("/", "\\")
-
-    @staticmethod
-    def assertion(condition, what):
-        if not condition:
-            raise AssertionError(what)
 
     def registry(self):
         """The current user's registry as parse_registry gives it."""
@@ -263,7 +259,6 @@ class SetupTest(unittest.TestCase):
         self.prefix.add_value(BROWSER_EMULATION, "torvane.exe", 11001)
 
         # The uninstaller closes the running program and takes everything away.
-        entry, _ = self.entry()
         self.prefix.run(location + "\\uninstall.exe", "/S")
         harness.wait_until(lambda: not os.path.exists("/proc/%d" % program), message="the program still runs")
         self.assertEqual(launcher.wait_exit(timeout=30), 0)
