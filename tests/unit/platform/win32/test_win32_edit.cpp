@@ -84,7 +84,8 @@ struct CompositionStart {
 };
 
 const CompositionStart Starts[] = {
-    {"as Windows' input methods do, the key first", [](WinHWND Wnd) {
+    {"as Windows' input methods do, the key first",
+     [](WinHWND Wnd) {
        SendMessageW(Wnd, WM_KEYDOWN, VK_PROCESSKEY, 1);
        SendMessageW(Wnd, WM_IME_STARTCOMPOSITION, 0, 0);
      }},
