@@ -258,6 +258,27 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; The uninstaller runs from a copy of itself in a folder of its own under
+; $TEMP (~nsu*.tmp), which it cannot delete while it runs and, without
+; administrator rights, cannot have Windows delete at the next start either.
+; A hidden command interpreter removes that folder once this process has
+; ended, trying for about half a minute. Only that folder: $EXEDIR must be a
+; ~nsu*.tmp folder right under $TEMP, else nothing is started.
+Function un.RemoveOwnCopyLater
+  ${GetParent} "$EXEDIR" $0
+  ${GetFileName} "$EXEDIR" $1
+  StrCpy $2 $1 4
+  StrCpy $3 $1 "" -4
+  ${If} $0 == $TEMP
+  ${AndIf} $2 == "~nsu"
+  ${AndIf} $3 == ".tmp"
+    ; The interpreter works in $TEMP: a folder that is some process's
+    ; working folder cannot be removed.
+    SetOutPath "$TEMP"
+    ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c for /l %i in (1,1,30) do ( rd /s /q "$EXEDIR" 2>nul & if exist "$EXEDIR" ping -n 2 127.0.0.1 >nul )' SW_HIDE
+  ${EndIf}
+FunctionEnd
+
 Section Uninstall
   Call un.CloseRunningProgram
   ; The files this setup put there, and the folder if nothing else is left
@@ -272,4 +293,5 @@ Section Uninstall
   ; The program's own value; the key goes too if nothing else is left in it.
   DeleteRegValue HKCU "${BROWSER_EMULATION_KEY}" "${PROGRAM}"
   DeleteRegKey /ifempty HKCU "${BROWSER_EMULATION_KEY}"
+  Call un.RemoveOwnCopyLater
 SectionEnd

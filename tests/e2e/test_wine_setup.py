@@ -83,6 +83,10 @@ class WinePrefix:
         self.processes = []
         # Made under the C locale, so that its folders have their usual names.
         self.run("cmd", "/c", "exit", timeout=180)
+        # A console window once: Wine writes its console's defaults to the
+        # user's registry the first time a program opens one (the
+        # uninstaller's clean-up does), where Windows has them from the start.
+        self.run("start", "/wait", "/min", "cmd", "/c", "exit")
 
     def env(self, extra=None):
         return dict(self.display.env, HOME=self.home, **(extra or {}))
@@ -263,12 +267,18 @@ class SetupTest(unittest.TestCase):
         harness.wait_until(lambda: not os.path.exists("/proc/%d" % program), message="the program still runs")
         self.assertEqual(launcher.wait_exit(timeout=30), 0)
         # NSIS runs an uninstaller from a copy in the user's temporary
-        # folder, so that it can remove the original; the copy cannot remove
-        # itself, and is left to the system's cleaning of that folder.
-        after_files = self.prefix.user_files()
-        own_copy = [p for p in after_files if p not in before_files and re.search(r"/Temp/~nsu[^/]*/Un[^/]*\.exe$", p)]
-        self.assertLessEqual(len(own_copy), 1, own_copy)
-        self.assertEqual({p: n for p, n in after_files.items() if p not in own_copy}, before_files)
+        # folder, so that it can remove the original; that copy's folder is
+        # removed once the copy has ended.
+        state = {}
+
+        def nothing_left():
+            state["files"] = self.prefix.user_files()
+            return state["files"] == before_files
+
+        try:
+            harness.wait_until(nothing_left, timeout=60)
+        except harness.Timeout:
+            self.assertEqual(state["files"], before_files)
         # Every value as it was. Keys left empty are not compared: Wine
         # keeps some of its own so, and the Uninstall key is Windows'.
         after_registry = self.prefix.registry()
