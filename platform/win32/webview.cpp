@@ -114,7 +114,8 @@ void TWin32WebView::PlaceLine() {
     SetWindowLongPtrW(FLineWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(FLineWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LineProcedure));
   }
-  SetWindowPos(FLineWnd, HWND_TOP, FBounds.Left + FLine.Left, FBounds.Top + FLine.Top, FLine.Width(), FLine.Height(),
+  // No window to go after: the top of the stack, above the view's.
+  SetWindowPos(FLineWnd, nullptr, FBounds.Left + FLine.Left, FBounds.Top + FLine.Top, FLine.Width(), FLine.Height(),
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
