@@ -20,6 +20,8 @@ constexpr int SizingReach = 5;
 constexpr int PageWidth = 980;
 constexpr int PageHeight = 820;
 constexpr TColor LinkColor = 15785678;  // red 206, green 222, blue 240
+// The fill of the title bar's picture, which the page's loading line shares.
+constexpr TColor TitleBarColor = RGB(0, 166, 218);
 
 // Handlers are shared by both fields and get the field that raised the event.
 TFsEdit* FieldOf(TObject* Sender) { return dynamic_cast<TFsEdit*>(Sender); }
@@ -76,6 +78,7 @@ TFmNoBorderCustom::TFmNoBorderCustom(TComponent* AOwner) : TForm(AOwner) {
   FlpRect = ClientRect();
   FcanSize = false;
   DescribeForScreenReaders(*this);
+  wb1->SetProgressColor(TitleBarColor);
   ApplyClassStyle(true);
   SetCaption(lbTitle->Caption());
   if (Application) Application->SetTitle(Caption());

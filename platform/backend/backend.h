@@ -19,6 +19,12 @@ using HWND = TWindowHandle*;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
+// What a web view's engine reports of loading the whole page
+// (inbound::PageLoad): a load started (a navigation, a reload, a retry), its
+// estimated progress, the first paint of the page it loads, the load's end,
+// and a load that failed or whose engine process died.
+enum TPageLoadEvent { plStarted, plProgress, plPainted, plFinished, plFailed };
+
 // Pointer shapes the class layer asks for.
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -144,6 +150,11 @@ class NativeWebView : public NativeChild {
   virtual void LoadUri(const String& Uri) = 0;
   // Gives the page the keyboard focus.
   virtual void Focus() = 0;
+  // Draws the line that says a page is loading over the view: Line in the
+  // view's own coordinates, filled with Color (a plain colour); an empty
+  // Line draws none. The line takes no input and is nothing a screen reader
+  // reads.
+  virtual void SetLoadLine(const TRect& Line, TColor Color) = 0;
 };
 
 class NativeTimer {

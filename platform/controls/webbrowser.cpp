@@ -1,5 +1,8 @@
 #include "platform/controls/webbrowser.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/controls/toplevel.h"
 
 namespace {
@@ -40,6 +43,50 @@ void TWebBrowser::SetVisible(bool Value) {
   UpdateNativeChild();
 }
 
+void TWebBrowser::SetProgressColor(TColor Value) {
+  if (FProgressColor == Value) return;
+  FProgressColor = Value;
+  if (FLoading) ShowLoadLine();
+}
+
+void TWebBrowser::NativePageLoad(TPageLoadEvent Event, double Progress) {
+  switch (Event) {
+    case plStarted:
+      FLoading = true;
+      FLoadProgress = 0;
+      break;
+    case plProgress:
+      // An engine's estimate can dip as it learns of more to load; the line
+      // does not. A report outside a load (before its start, after its
+      // paint) moves nothing.
+      if (!FLoading || !(Progress > FLoadProgress)) return;
+      FLoadProgress = std::min(Progress, 1.0);
+      break;
+    case plPainted:
+    case plFinished:
+    case plFailed:
+      if (!FLoading) return;
+      FLoading = false;
+      break;
+  }
+  ShowLoadLine();
+}
+
+void TWebBrowser::ShowLoadLine() {
+  if (!FNative) return;
+  TRect Line;
+  if (FLoading) {
+    const double Share = std::max(FLoadProgress, LoadLineStart);
+    Line = Rect(0, 0, static_cast<int>(std::lround(Width() * Share)), LoadLineHeight);
+  }
+  FNative->SetLoadLine(Line, ColorToRGB(FProgressColor));
+}
+
+void TWebBrowser::BoundsChanged(const TRect& OldBounds) {
+  TWinControl::BoundsChanged(OldBounds);
+  if (FLoading && Width() != OldBounds.Width()) ShowLoadLine();
+}
+
 void TWebBrowser::NativeFocus() {
   if (FNative) FNative->Focus();
 }
@@ -53,6 +100,9 @@ void TWebBrowser::CreateWnd() {
 }
 
 void TWebBrowser::DestroyWnd() {
+  // A load belongs to the native view it ran in.
+  FLoading = false;
+  FLoadProgress = 0;
   FNative.reset();
   TWinControl::DestroyWnd();
 }

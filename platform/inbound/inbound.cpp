@@ -5,6 +5,7 @@
 #include "platform/base/eventguard.h"
 #include "platform/controls/capture.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/webbrowser.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/hittest.h"
 
@@ -247,6 +248,12 @@ int HitTest(HWND Target, TPoint Screen) {
 void TextChanged(HWND Target) {
   if (!Target || !Target->Control) return;
   RunGuarded([&] { Target->Control->Perform(CM_TEXTCHANGED, 0, 0); });
+}
+
+void PageLoad(HWND Target, TPageLoadEvent Event, double Progress) {
+  if (!Target) return;
+  if (auto* Browser = dynamic_cast<TWebBrowser*>(Target->Control))
+    RunGuarded([&] { Browser->NativePageLoad(Event, Progress); });
 }
 
 void Paste(HWND Target) {

@@ -68,6 +68,9 @@ void SystemCommand(HWND Target, Cardinal Command);
 int HitTest(HWND Target, TPoint Screen);
 // The user changed an edit's text natively.
 void TextChanged(HWND Target);
+// A web view's engine reports loading its page; Progress, from 0 to 1, goes
+// with plProgress.
+void PageLoad(HWND Target, TPageLoadEvent Event, double Progress = 0);
 // Text is about to go into an edit by another way than a typed key: pasted
 // from the clipboard or the selection, dropped, or committed by an input
 // method. The control hears WM_PASTE first, and may change the text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "platform/base/messages.h"
 
@@ -267,11 +268,13 @@ void TWebPageKeeper::Run(TPageCommand Command) {
     case pcZoomOut: FEngine.SetZoomLevel(NextZoomLevel(FEngine.ZoomLevel(), -1)); break;
     case pcZoomReset: FEngine.SetZoomLevel(1.0); break;
     case pcBack:
-      if (FEngine.GoBack()) FFailedAddress.reset();
+    case pcForward: {
+      // The error page is left before the engine moves, whose load may
+      // start at once; it stays when there is nowhere to go.
+      std::optional<String> Failed = std::exchange(FFailedAddress, std::nullopt);
+      if (!(Command == pcBack ? FEngine.GoBack() : FEngine.GoForward())) FFailedAddress = std::move(Failed);
       break;
-    case pcForward:
-      if (FEngine.GoForward()) FFailedAddress.reset();
-      break;
+    }
     case pcNone: break;
   }
 }

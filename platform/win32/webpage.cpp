@@ -42,7 +42,8 @@ std::optional<TLoadFailure> LoadFailureOf(HRESULT Code) {
 
 }  // namespace
 
-TWin32WebPage::TWin32WebPage(TBrowserSite& Site, backend::Backend& Desktop) : FSite(Site), FKeeper(*this, Desktop) {
+TWin32WebPage::TWin32WebPage(TBrowserSite& Site, HWND Handle, backend::Backend& Desktop)
+    : FSite(Site), FHandle(Handle), FKeeper(*this, Desktop) {
   TComRef<IConnectionPointContainer> Points;
   if (SUCCEEDED(
           FSite.Browser()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(Points.Receive()))) &&
@@ -68,7 +69,11 @@ void TWin32WebPage::Load(const String& Address) {
   Open(Address);
 }
 
-void TWin32WebPage::Reload() { FSite.Browser()->Refresh(); }
+void TWin32WebPage::Reload() {
+  FReloading = true;
+  ReportLoad(plStarted);
+  FSite.Browser()->Refresh();
+}
 
 void TWin32WebPage::ShowErrorPage(const String& Html, const String& Address) {
   FErrorHtml = Html;
@@ -116,6 +121,8 @@ STDMETHODIMP TWin32WebPage::Invoke(DISPID Id, REFIID, LCID, WORD, DISPPARAMS* Pa
   return S_OK;
 }
 
+void TWin32WebPage::ReportLoad(TPageLoadEvent Event, double Progress) { inbound::PageLoad(FHandle, Event, Progress); }
+
 void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
   auto Argument = [&](UINT Index) -> VARIANT* {
     return Index < Params.cArgs ? &Params.rgvarg[Params.cArgs - 1 - Index] : nullptr;
@@ -128,8 +135,35 @@ void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
       // The error page's blank document is the view's own.
       const bool Follow = (FErrorHtml && Address == u"about:blank") || FKeeper.Request(prNavigate, Address, false);
       SetFlag(Argument(6), !Follow);
+      // The error page's own document loads no page.
+      if (Follow && IsTopLevel(Argument(0)) && !FKeeper.ShowsErrorPage()) {
+        FReloading = false;
+        ReportLoad(plStarted);
+      }
       break;
     }
+    case DISPID_PROGRESSCHANGE: {
+      // (Progress, ProgressMax): Progress is -1 once the download is done.
+      const VARIANT* Done = Argument(0);
+      const VARIANT* Whole = Argument(1);
+      if (!Done || !Whole || Done->vt != VT_I4 || Whole->vt != VT_I4) break;
+      if (Done->lVal < 0)
+        ReportLoad(plProgress, 1.0);
+      else if (Whole->lVal > 0)
+        ReportLoad(plProgress, static_cast<double>(Done->lVal) / Whole->lVal);
+      break;
+    }
+    case DISPID_NAVIGATECOMPLETE2:
+      // (pDisp, URL): the document is there and draws as it arrives, which
+      // is as near to its first paint as the control tells.
+      if (IsTopLevel(Argument(0))) ReportLoad(plPainted);
+      break;
+    case DISPID_DOWNLOADCOMPLETE:
+      if (FReloading) {
+        FReloading = false;
+        ReportLoad(plFinished);
+      }
+      break;
     case DISPID_NEWWINDOW3: {
       // (ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl): no window of
       // the page's own; the address goes where the keeper says.
@@ -158,11 +192,14 @@ void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
       const std::optional<TLoadFailure> Failure = LoadFailureOf(Code);
       if (!Failure) break;
       SetFlag(Argument(4), true);
+      ReportLoad(plFailed);
       FKeeper.LoadFailed(*Failure, TextOf(Argument(1)));
       break;
     }
     case DISPID_DOCUMENTCOMPLETE:
-      if (FErrorHtml && IsTopLevel(Argument(0))) WriteErrorPage();
+      if (!IsTopLevel(Argument(0))) break;
+      ReportLoad(plFinished);
+      if (FErrorHtml) WriteErrorPage();
       break;
     default: break;
   }

@@ -2,7 +2,8 @@
 // events (the addresses a page follows, opens in a new window or downloads,
 // the loads that fail) and the keys and wheel aimed at the page go to a
 // TWebPageKeeper, which decides; this carries the answers out on the
-// control, as the keeper's engine.
+// control, as the keeper's engine. The loads of the page go to the web view
+// control.
 #pragma once
 
 #include "platform/webpage/webpage.h"
@@ -19,9 +20,10 @@ class TBrowserSite;
 class TWin32WebPage final : public IDispatch, public TWebPageEngine {
  public:
   // Site holds the open control, whose events this sinks while it lives;
+  // Handle is the web view control's, which hears of the page's loads;
   // Desktop receives the addresses handed to the desktop. Its lifetime is
   // its owner's, not its reference count's.
-  TWin32WebPage(TBrowserSite& Site, backend::Backend& Desktop);
+  TWin32WebPage(TBrowserSite& Site, HWND Handle, backend::Backend& Desktop);
   ~TWin32WebPage() override;
   TWin32WebPage(const TWin32WebPage&) = delete;
   TWin32WebPage& operator=(const TWin32WebPage&) = delete;
@@ -58,12 +60,14 @@ class TWin32WebPage final : public IDispatch, public TWebPageEngine {
 
  private:
   void HandleEvent(DISPID Id, DISPPARAMS& Params);
+  void ReportLoad(TPageLoadEvent Event, double Progress = 0);
   void Open(const String& Uri);
   // Whether the event's browser is the control itself rather than a frame.
   bool IsTopLevel(const VARIANT* Browser) const;
   void WriteErrorPage();
 
   TBrowserSite& FSite;
+  HWND FHandle;
   ULONG FReferences = 1;
   TComRef<IConnectionPoint> FEvents;
   DWORD FCookie = 0;
@@ -74,6 +78,9 @@ class TWin32WebPage final : public IDispatch, public TWebPageEngine {
   String FLastRequested;
   // The error page waiting for its blank document.
   std::optional<String> FErrorHtml;
+  // A reload under way: the control tells of neither its start nor its
+  // document, only of its download's end.
+  bool FReloading = false;
   double FZoom = 1.0;
 };
 

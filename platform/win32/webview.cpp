@@ -12,23 +12,26 @@ namespace win32 {
 
 namespace {
 
-const wchar_t* PageClass() {
-  static const wchar_t* Name = [] {
-    WNDCLASSEXW Class{};
+// A child window of Parent's, of a class of this file's own that is
+// registered on first use with the default procedure: its owner gives the
+// window its procedure once it holds the window.
+WinHWND NewChildWindow(const wchar_t* ClassName, WinHWND Parent, DWORD Style) {
+  WNDCLASSEXW Class{};
+  Class.cbSize = sizeof Class;
+  if (!GetClassInfoExW(Instance(), ClassName, &Class)) {
+    Class = WNDCLASSEXW{};
     Class.cbSize = sizeof Class;
     Class.lpfnWndProc = DefWindowProcW;
     Class.hInstance = Instance();
     Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    Class.lpszClassName = L"TorvanePage";
+    Class.lpszClassName = ClassName;
     RegisterClassExW(&Class);
-    return L"TorvanePage";
-  }();
-  return Name;
+  }
+  return CreateWindowExW(0, ClassName, L"", WS_CHILD | Style, 0, 0, 0, 0, Parent, nullptr, Instance(), nullptr);
 }
 
 WinHWND NewPageWindow(TWin32Window& Parent) {
-  WinHWND Wnd = CreateWindowExW(0, PageClass(), L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                Parent.Native(), nullptr, Instance(), nullptr);
+  WinHWND Wnd = NewChildWindow(L"TorvanePage", Parent.Native(), WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
   if (!Wnd) throw Exception(u"Cannot create the page window");
   return Wnd;
 }
@@ -73,6 +76,47 @@ TWin32WebView::~TWin32WebView() {
   FPage.reset();
   FSite.reset();
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
+  if (FLineWnd) DestroyWindow(FLineWnd);
+}
+
+void TWin32WebView::SetBounds(const TRect& ParentBounds) {
+  FPlace.SetBounds(ParentBounds);
+  FBounds = ParentBounds;
+  PlaceLine();
+}
+
+void TWin32WebView::SetVisible(bool Visible) {
+  FPlace.SetVisible(Visible);
+  FVisible = Visible;
+  PlaceLine();
+}
+
+void TWin32WebView::BringToFront() {
+  FPlace.BringToFront();
+  PlaceLine();
+}
+
+void TWin32WebView::SetLoadLine(const TRect& Line, TColor Color) {
+  FLine = Line;
+  FLineColor = Color;
+  PlaceLine();
+  if (FLineWnd) InvalidateRect(FLineWnd, nullptr, FALSE);
+}
+
+void TWin32WebView::PlaceLine() {
+  if (FLine.IsEmpty() || !FVisible) {
+    if (FLineWnd) ShowWindow(FLineWnd, SW_HIDE);
+    return;
+  }
+  if (!FLineWnd) {
+    FLineWnd = NewChildWindow(L"TorvaneLoadLine", GetParent(FWnd), WS_CLIPSIBLINGS);
+    if (!FLineWnd) return;
+    SetWindowLongPtrW(FLineWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(FLineWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LineProcedure));
+  }
+  // No window to go after: the top of the stack, above the view's.
+  SetWindowPos(FLineWnd, nullptr, FBounds.Left + FLine.Left, FBounds.Top + FLine.Top, FLine.Width(), FLine.Height(),
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void TWin32WebView::Focus() {
@@ -107,7 +151,7 @@ bool TWin32WebView::OpenPage() {
   auto Site = std::make_unique<TBrowserSite>(FWnd, FColor);
   if (!Site->Open()) return false;
   FSite = std::move(Site);
-  FPage = std::make_unique<TWin32WebPage>(*FSite, backend::Current());
+  FPage = std::make_unique<TWin32WebPage>(*FSite, FHandle, backend::Current());
   PageViews().push_back(this);
   return true;
 }
@@ -158,6 +202,28 @@ LRESULT CALLBACK TWin32WebView::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, 
     }
   });
   return Handled ? Result : DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+LRESULT CALLBACK TWin32WebView::LineProcedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  auto* Self = reinterpret_cast<TWin32WebView*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
+  if (!Self) return DefWindowProcW(Wnd, Msg, WParam, LParam);
+  switch (Msg) {
+    case WM_NCHITTEST:
+      // Clicks go to the window beneath: the page.
+      return HTTRANSPARENT;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT Paint;
+      WinHDC Target = BeginPaint(Wnd, &Paint);
+      // A plain colour is a COLORREF already: red in the lowest byte.
+      HBRUSH Brush = CreateSolidBrush(static_cast<COLORREF>(Self->FLineColor));
+      FillRect(Target, &Paint.rcPaint, Brush);
+      DeleteObject(Brush);
+      EndPaint(Wnd, &Paint);
+      return 0;
+    }
+    default: return DefWindowProcW(Wnd, Msg, WParam, LParam);
+  }
 }
 
 }  // namespace win32

@@ -237,13 +237,15 @@ class AppCase(unittest.TestCase):
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "settings.ini"), "w") as f:
             f.write("[Settings]\ngtk-cursor-blink=false\ngtk-enable-animations=false\n")
-        cls.server = harness.PageServer(background="#%02x%02x%02x" % PAGE, pages=cls.SITE_PAGES)
+        cls.server = harness.PageServer(background="#%02x%02x%02x" % PAGE, pages=cls.SITE_PAGES, held=cls.SITE_HELD)
         cls.addClassCleanup(cls.server.stop)
         # The site the test copy is given: the page server.
         cls.site = cls.server.origin
 
-    # Pages of the site's server beyond its reporting page (see harness.PageServer).
+    # Pages of the site's server beyond its reporting page, and the paths whose
+    # answers wait for the server's release() (see harness.PageServer).
     SITE_PAGES = {}
+    SITE_HELD = ("/held",)
 
     def start(self, program=None, site=None, env=None):
         """Launches a program (the test copy unless told) with the pointer

@@ -25,7 +25,8 @@ What it offers:
 - PageServer: pages on 127.0.0.1, on a free port picked for each server, that
   report location.href (when loaded and when only the fragment changes), and
   each key pressed in them as a request for /key?k=<key>; origin, reports(),
-  wait_for_report(), requests(), pages held until release().
+  wait_for_report(), requests(), pages held until release() (and again after
+  hold()), as a slow site's would be.
 - serialized_href(address): what location.href reports for an address.
 - binary(variable), artifact_dir(): the program under test (from ctest's
   environment) and where screenshots are left for people to look at.
@@ -675,9 +676,10 @@ class InputMethod:
 class PageServer:
     """A web server on 127.0.0.1 whose every page reports the address it was
     opened with: the page's script requests /report?href=<location.href>, and
-    reports() lists them. A page under /held is answered only after
-    release(), so a test can look at the web view before its first page
-    arrives. pages gives other answers by path: {path: (status, headers,
+    reports() lists them. The pages at the paths in held (by default /held)
+    are answered only after release(), so a test can look at the web view
+    while its page is on its way; hold() holds them again. pages gives other
+    answers by path: {path: (status, headers,
     body)}, headers a dict and body bytes, for pages of a test's own or for
     responses such as downloads. The port is a free one the system picks for
     each server (unless port names one, for a test that serves again where a
@@ -692,9 +694,10 @@ class PageServer:
             " fetch('/key?k=' + encodeURIComponent(e.key)); });"
             "</script></body></html>")
 
-    def __init__(self, background="#2040c0", pages=None, port=0):
+    def __init__(self, background="#2040c0", pages=None, port=0, held=("/held",)):
         self.background = background
         self.pages = dict(pages or {})
+        self.held = set(held)
         self._reports = []
         self._requests = []
         self._cond = threading.Condition()
@@ -725,7 +728,7 @@ class PageServer:
                     self.end_headers()
                     self.wfile.write(body)
                     return
-                elif parsed.path.startswith("/held") and not server._released.wait(DEFAULT_TIMEOUT * 2):
+                elif parsed.path in server.held and not server._released.wait(DEFAULT_TIMEOUT * 2):
                     self.send_response(503)
                     self.end_headers()
                     return
@@ -782,8 +785,12 @@ class PageServer:
             return self._reports[count - 1]
 
     def release(self):
-        """Lets the pages under /held be answered."""
+        """Lets the held pages be answered."""
         self._released.set()
+
+    def hold(self):
+        """Holds the held pages again, until the next release()."""
+        self._released.clear()
 
     def requests(self):
         """The paths requested so far, oldest first."""

@@ -4,6 +4,7 @@
 
 #include "platform/backend/callback.h"
 #include "platform/gtk/input.h"
+#include "platform/inbound/inbound.h"
 
 namespace gtk {
 
@@ -48,8 +49,11 @@ void TGtkWebPage::PrepareContext(WebKitWebContext* Context) {
   g_signal_connect(Context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 }
 
-TGtkWebPage::TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop) : FView(View), FKeeper(*this, Desktop) {
+TGtkWebPage::TGtkWebPage(WebKitWebView* View, HWND Handle, backend::Backend& Desktop)
+    : FView(View), FHandle(Handle), FKeeper(*this, Desktop) {
   g_object_set_data(G_OBJECT(FView), PageKey, this);
+  g_signal_connect(FView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(FView, "notify::estimated-load-progress", G_CALLBACK(OnLoadProgress), this);
   g_signal_connect(FView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(FView, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(FView, "load-failed", G_CALLBACK(OnLoadFailed), this);
@@ -97,6 +101,40 @@ void TGtkWebPage::SetZoomLevel(double Level) { webkit_web_view_set_zoom_level(FV
 
 String TGtkWebPage::Address() const { return AddressOf(webkit_web_view_get_uri(FView)); }
 
+void TGtkWebPage::ReportLoad(TPageLoadEvent Event, double Progress) {
+  backend::RunCallback("page load", [&] { inbound::PageLoad(FHandle, Event, Progress); });
+}
+
+void TGtkWebPage::ViewDrawn() {
+  if (!FAwaitingPaint) return;
+  FAwaitingPaint = false;
+  ReportLoad(plPainted);
+}
+
+void TGtkWebPage::OnLoadChanged(WebKitWebView*, WebKitLoadEvent Event, gpointer Self) {
+  auto* Page = static_cast<TGtkWebPage*>(Self);
+  switch (Event) {
+    case WEBKIT_LOAD_STARTED:
+      Page->FAwaitingPaint = false;
+      // A load that starts while the error page shows is the error page's
+      // own, which stands in for a page rather than loading one.
+      if (!Page->FKeeper.ShowsErrorPage()) Page->ReportLoad(plStarted);
+      break;
+    case WEBKIT_LOAD_COMMITTED: Page->FAwaitingPaint = true; break;
+    case WEBKIT_LOAD_FINISHED:
+      // WebKit finishes every load it started, a failed one too. A page it
+      // has loaded whole it may still draw a good while later: then the
+      // load ends with that drawing.
+      if (!Page->FAwaitingPaint) Page->ReportLoad(plFinished);
+      break;
+    case WEBKIT_LOAD_REDIRECTED: break;
+  }
+}
+
+void TGtkWebPage::OnLoadProgress(WebKitWebView* View, GParamSpec*, gpointer Self) {
+  static_cast<TGtkWebPage*>(Self)->ReportLoad(plProgress, webkit_web_view_get_estimated_load_progress(View));
+}
+
 gboolean TGtkWebPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* Decision, WebKitPolicyDecisionType Type,
                                      gpointer Self) {
   // A response is shown or becomes a download, which OnDownloadStarted stops.
@@ -129,6 +167,8 @@ GtkWidget* TGtkWebPage::OnCreate(WebKitWebView*, WebKitNavigationAction* Action,
 
 gboolean TGtkWebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* Uri, GError* Error, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
+  Page->FAwaitingPaint = false;
+  Page->ReportLoad(plFailed);
   if (const std::optional<TLoadFailure> Failure = LoadFailureOf(Error))
     backend::RunCallback("load failure", [&] { Page->FKeeper.LoadFailed(*Failure, AddressOf(Uri)); });
   // The engine's own error page never shows.
@@ -137,6 +177,9 @@ gboolean TGtkWebPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* Uri, 
 
 void TGtkWebPage::OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer Self) {
   auto* Page = static_cast<TGtkWebPage*>(Self);
+  // Whatever was loading went with the process; a reload starts afresh.
+  Page->FAwaitingPaint = false;
+  Page->ReportLoad(plFailed);
   backend::RunCallback("web process", [&] { Page->FKeeper.ProcessGone(TWebPageKeeper::TClock::now()); });
 }
 

@@ -1,6 +1,7 @@
 // The page behaviour of a WebKitWebView: its engine's requests, failures,
 // process deaths, downloads, permission requests, keys and wheel go to a
-// TWebPageKeeper, which decides; this carries the answers out in WebKit.
+// TWebPageKeeper, which decides; this carries the answers out in WebKit. The
+// loads of the page, its first paint among them, go to the web view control.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -21,13 +22,19 @@ class TGtkWebPage final : public TWebPageEngine {
   // the load, and downloads stop before they write anything.
   static void PrepareContext(WebKitWebContext* Context);
 
+  // Handle is the web view control's, which hears of the page's loads;
   // Desktop receives the addresses handed to the desktop.
-  TGtkWebPage(WebKitWebView* View, backend::Backend& Desktop);
+  TGtkWebPage(WebKitWebView* View, HWND Handle, backend::Backend& Desktop);
   ~TGtkWebPage() override;
   TGtkWebPage(const TGtkWebPage&) = delete;
   TGtkWebPage& operator=(const TGtkWebPage&) = delete;
 
   void Navigate(const String& Address) { FKeeper.Navigate(Address); }
+  // The view drew more of itself than the loading line. WebKit keeps showing
+  // what it showed until the page a load committed has content to show, and
+  // then draws it: the first such drawing after the commit is that page's
+  // first paint.
+  void ViewDrawn();
 
   void Load(const String& Address) override;
   void Reload() override;
@@ -40,6 +47,9 @@ class TGtkWebPage final : public TWebPageEngine {
 
  private:
   static TGtkWebPage* Of(WebKitWebView* View);
+  void ReportLoad(TPageLoadEvent Event, double Progress = 0);
+  static void OnLoadChanged(WebKitWebView* View, WebKitLoadEvent Event, gpointer Self);
+  static void OnLoadProgress(WebKitWebView* View, GParamSpec* Property, gpointer Self);
   static gboolean OnDecidePolicy(WebKitWebView* View, WebKitPolicyDecision* Decision, WebKitPolicyDecisionType Type,
                                  gpointer Self);
   static GtkWidget* OnCreate(WebKitWebView* View, WebKitNavigationAction* Action, gpointer Self);
@@ -53,7 +63,10 @@ class TGtkWebPage final : public TWebPageEngine {
   static gboolean OnDecideDestination(WebKitDownload* Download, gchar* SuggestedName, gpointer Data);
 
   WebKitWebView* FView;
+  HWND FHandle;
   TWebPageKeeper FKeeper;
+  // A load has committed and its page has not painted yet.
+  bool FAwaitingPaint = false;
 };
 
 }  // namespace gtk

@@ -1,5 +1,7 @@
 #include "platform/gtk/webkit/webview.h"
 
+#include <algorithm>
+
 #include "platform/backend/callback.h"
 #include "platform/gtk/text.h"
 #include "platform/gtk/window.h"
@@ -81,10 +83,11 @@ GtkWidget* TWebEngine::TakeView() {
 }
 
 TGtkWebView::TGtkWebView(TGtkWindow& Parent, HWND Handle, GtkWidget* View, backend::Backend& Desktop)
-    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View), FPage(WEBKIT_WEB_VIEW(View), Desktop) {
+    : FHandle(Handle), FView(View), FPlace(Parent.Overlay(), View), FPage(WEBKIT_WEB_VIEW(View), Handle, Desktop) {
   SetBackgroundColor(Parent.BackgroundColor());
   FPlace.Connect(FView, "focus-in-event", G_CALLBACK(OnFocusChange), this);
   FPlace.Connect(FView, "focus-out-event", G_CALLBACK(OnFocusChange), this);
+  FPlace.Connect(FView, "draw", G_CALLBACK(OnDrawn), this, true);
 }
 
 TGtkWebView::~TGtkWebView() { FPlace.Detach(); }
@@ -97,6 +100,33 @@ void TGtkWebView::SetBackgroundColor(TColor Color) {
 void TGtkWebView::LoadUri(const String& Uri) { FPage.Navigate(Uri); }
 
 void TGtkWebView::Focus() { gtk_widget_grab_focus(FView); }
+
+void TGtkWebView::SetLoadLine(const TRect& Line, TColor Color) {
+  const GdkRGBA Rgba = ToRgba(Color);
+  if (Line == FLine && gdk_rgba_equal(&Rgba, &FLineColor)) return;
+  // Where the line was and where it goes: both start at the view's corner.
+  const int Width = std::max(FLine.Right, Line.Right);
+  const int Height = std::max(FLine.Bottom, Line.Bottom);
+  FLine = Line;
+  FLineColor = Rgba;
+  FLineRows = std::max(FLineRows, Height);
+  if (Width > 0 && Height > 0) gtk_widget_queue_draw_area(FView, 0, 0, Width, Height);
+}
+
+gboolean TGtkWebView::OnDrawn(GtkWidget*, cairo_t* Cr, gpointer Self) {
+  auto* W = static_cast<TGtkWebView*>(Self);
+  GdkRectangle Clip;
+  if (gdk_cairo_get_clip_rectangle(Cr, &Clip) && Clip.y + Clip.height > W->FLineRows)
+    backend::RunCallback("page paint", [&] { W->FPage.ViewDrawn(); });
+  if (!W->FLine.IsEmpty()) {
+    cairo_save(Cr);
+    gdk_cairo_set_source_rgba(Cr, &W->FLineColor);
+    cairo_rectangle(Cr, W->FLine.Left, W->FLine.Top, W->FLine.Width(), W->FLine.Height());
+    cairo_fill(Cr);
+    cairo_restore(Cr);
+  }
+  return FALSE;
+}
 
 gboolean TGtkWebView::OnFocusChange(GtkWidget*, GdkEventFocus* Event, gpointer Self) {
   auto* W = static_cast<TGtkWebView*>(Self);

@@ -1,5 +1,6 @@
 // The web view: a WebKitWebView made on first need, on one ephemeral web
-// context for the whole run, so that the tool writes no files.
+// context for the whole run, so that the tool writes no files. The loading
+// line is drawn over the page in the view's own drawing.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -56,15 +57,26 @@ class TGtkWebView final : public backend::NativeWebView {
   void SetBackgroundColor(TColor Color) override;
   void LoadUri(const String& Uri) override;
   void Focus() override;
+  void SetLoadLine(const TRect& Line, TColor Color) override;
 
  private:
   static gboolean OnFocusChange(GtkWidget* Widget, GdkEventFocus* Event, gpointer Self);
+  static gboolean OnDrawn(GtkWidget* Widget, cairo_t* Cr, gpointer Self);
 
   HWND FHandle;
   GtkWidget* FView;
   TChildPlacement FPlace;
   // After the placement, so that it lets go of the view before the view goes.
   TGtkWebPage FPage;
+  // The loading line. Drawn after the view has drawn itself, in the same
+  // drawing, it lies over the page at the view's own place and scale,
+  // hidden with it, and, being no widget, takes no input and is nothing
+  // assistive technology sees.
+  TRect FLine;
+  GdkRGBA FLineColor{};
+  // The rows the line has ever covered: a drawing of the view within them
+  // may be the line's alone, one reaching past them is the view's own.
+  int FLineRows = 0;
 };
 
 }  // namespace gtk

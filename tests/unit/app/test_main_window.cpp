@@ -190,6 +190,21 @@ TEST_F(AppTest, MinimizeCommandIsSwallowedOnlyWhenExact) {
   EXPECT_EQ(Window->State, wsNormal);
 }
 
+TEST_F(AppTest, ThePageLoadsUnderALineInTheTitleBarsColour) {
+  RunApp();
+  Query(u"abc", u"red");
+  headless::THeadlessWebView& Page = *Backend.WebViews().at(0);
+  Page.ReportLoad(plStarted);
+  Page.ReportLoad(plProgress, 0.5);
+  // The fill of the title bar's picture, along the top of the page area of
+  // the maximised window.
+  EXPECT_EQ(Page.LoadLineColor, RGB(0, 166, 218));
+  EXPECT_EQ(Page.LoadLine, Rect(0, 0, 959, 2));
+  EXPECT_EQ(Form->wb1->BoundsRect(), Rect(1, 31, 1919, 1058)) << "the line takes nothing of the layout";
+  Page.ReportLoad(plPainted);
+  EXPECT_TRUE(Page.LoadLine.IsEmpty());
+}
+
 TEST_F(AppTest, MaximiseBeforeTheQueryShowsNeitherButton) {
   RunApp();
   Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);

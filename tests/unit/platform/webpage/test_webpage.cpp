@@ -3,6 +3,7 @@
 // keeper recovers from failed loads and dying engine processes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,10 +212,12 @@ class RecordingEngine : public TWebPageEngine {
   }
   bool GoBack() override {
     Calls.push_back("back");
+    if (OnMove) OnMove();
     return CanGo;
   }
   bool GoForward() override {
     Calls.push_back("forward");
+    if (OnMove) OnMove();
     return CanGo;
   }
   double ZoomLevel() const override { return Zoom; }
@@ -226,6 +229,8 @@ class RecordingEngine : public TWebPageEngine {
   String Shown;
   double Zoom = 1.0;
   bool CanGo = true;
+  // Runs as the engine goes back or forward, where its load may start.
+  std::function<void()> OnMove;
 };
 
 class WebPageKeeperTest : public ::testing::Test {
@@ -289,8 +294,12 @@ TEST_F(WebPageKeeperTest, FailedLoadShowsTheErrorPageAndRetryLoadsTheAddressAgai
 
 TEST_F(WebPageKeeperTest, GoingBackLeavesTheErrorPage) {
   Keeper.LoadFailed(lfNameNotResolved, u"http://nowhere.invalid/");
+  // A load the engine starts as it goes is the page's, not the error page's.
+  std::vector<bool> ErrorPageAsItMoves;
+  Engine.OnMove = [&] { ErrorPageAsItMoves.push_back(Keeper.ShowsErrorPage()); };
   EXPECT_TRUE(Keeper.Key(VK_LEFT, {ssAlt}));
   EXPECT_FALSE(Keeper.ShowsErrorPage());
+  EXPECT_EQ(ErrorPageAsItMoves, std::vector<bool>{false});
   EXPECT_TRUE(Keeper.Key(VK_RIGHT, {ssAlt}));
   EXPECT_EQ(TakeCalls(), (Calls{"error http://nowhere.invalid/", "back", "forward"}));
   // Nothing to go back to: the error page stays, and F5 still retries.
