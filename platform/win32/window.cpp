@@ -96,6 +96,13 @@ TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : 
   FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
                          Instance(), this);
   if (!FWnd) throw Exception(u"Cannot create a window");
+  FDpi = GetDpiForWindow(FWnd);
+}
+
+TRect TWin32Window::ScreenRectOf(const TRect& Client) const {
+  POINT Origin{0, 0};
+  ClientToScreen(FWnd, &Origin);
+  return OffsetRect(draw::ToDevice(Client, Scale()), Origin.x, Origin.y);
 }
 
 TWin32Window::~TWin32Window() {

@@ -4,6 +4,7 @@
 // to the form before anything changes.
 #pragma once
 
+#include "platform/drawing/scale.h"
 #include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
@@ -35,6 +36,10 @@ class TWin32Window final : public backend::NativeWindow {
 
   WinHWND Native() const { return FWnd; }
   TColor BackgroundColor() const { return FColor; }
+  // Device pixels to a unit of the form's layout: the window's DPI / 96.
+  double Scale() const { return draw::ScaleOfDpi(FDpi); }
+  // A rectangle of the client area in units as screen device pixels.
+  TRect ScreenRectOf(const TRect& Client) const;
   // The hint of a child window, shown by this window's tooltip control.
   void SetChildToolTip(WinHWND Child, const String& Text);
 
@@ -50,6 +55,7 @@ class TWin32Window final : public backend::NativeWindow {
 
   HWND FHandle;
   WinHWND FWnd = nullptr;
+  UINT FDpi = 96;
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
   // The off-screen surface the form paints into, as large as the client area.
