@@ -50,4 +50,12 @@ int ScaledFontHeight(int Height, double Scale) {
   return Height < 0 ? -Magnitude : Magnitude;
 }
 
+TFontData ScaledFont(const TFontData& Font, double Scale) {
+  if (Scale == 1) return Font;
+  TFontData Scaled = Font;
+  const int Height = Font.Height != 0 ? Font.Height : TFontData{}.Height;
+  Scaled.Height = ScaledFontHeight(std::clamp(Height, -MaxFontHeight, MaxFontHeight), Scale);
+  return Scaled;
+}
+
 }  // namespace draw

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/drawing/drawing.h"
 
 namespace draw {
 
@@ -35,5 +36,9 @@ TRect UnitsCovering(const TRect& Device, double Scale);
 // cell height above) at Scale, rounded as a length is; never zero where
 // Height was not.
 int ScaledFontHeight(int Height, double Scale);
+// Font at its height in device pixels at Scale (the default height where it
+// has none, no more than MaxFontHeight), for text drawn by the system in
+// device pixels; Font itself at a scale of one.
+TFontData ScaledFont(const TFontData& Font, double Scale);
 
 }  // namespace draw

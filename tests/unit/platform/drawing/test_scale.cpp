@@ -74,6 +74,12 @@ TEST(Scale, FontHeightsKeepTheirSignAndNeverVanish) {
   EXPECT_EQ(draw::ScaledFontHeight(13, 1.25), 16);
   EXPECT_EQ(draw::ScaledFontHeight(-1, 0.25), -1);
   EXPECT_EQ(draw::ScaledFontHeight(0, 2.0), 0);
+  TFontData Default;
+  Default.Height = 0;
+  EXPECT_EQ(draw::ScaledFont(Default, 2.0).Height, 2 * TFontData{}.Height);
+  EXPECT_EQ(draw::ScaledFont(Default, 1.0).Height, 0) << "a font at a scale of one is the font";
+  Default.Height = -MaxFontHeight;
+  EXPECT_EQ(draw::ScaledFont(Default, 1.5).Height, -(MaxFontHeight * 3 / 2));
 }
 
 }  // namespace
