@@ -4,10 +4,12 @@
 //   draw_assets <output-folder>
 //
 // The window pictures are drawn once for each screen density: at their own
-// size into the folder itself and at twice that size into 2x/ below it, from
-// the same shapes, so a window at a scale of 2 shows them sharp in the same
-// layout. The icon comes in pixel sizes from 16 to 256 in icons/; a desktop or
-// a window at a higher scale picks the larger ones.
+// size into the folder itself, and at 1.25, 1.5, 1.75 and 2 times that size
+// into 1.25x/, 1.5x/, 1.75x/ and 2x/ below it, from the same shapes, so a
+// window at 125 to 200 % shows them sharp in the same layout. A side of L
+// units is L times the scale pixels long, a half rounded up, and the edges of
+// straight shapes lie on whole pixels at every scale. The icon comes in pixel sizes from 16 to 256 in icons/; a desktop
+// or a window at a higher scale picks the larger ones.
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -83,8 +85,12 @@ TSurfacePtr MakeSurface(cairo_format_t Format, int Width, int Height) {
   return Surface;
 }
 
+// Pixels for a length of Units at Scale: the nearest whole number, a half
+// going up, as the program maps a layout to a scaled screen.
+int Px(double Units, double Scale) { return static_cast<int>(std::floor(Units * Scale + 0.5 + 1e-7)); }
+
 // A context that draws in the units of the picture at scale 1.
-TContextPtr MakeContext(cairo_surface_t* Surface, int Scale) {
+TContextPtr MakeContext(cairo_surface_t* Surface, double Scale) {
   TContextPtr Context(cairo_create(Surface), &cairo_destroy);
   cairo_scale(Context.get(), Scale, Scale);
   return Context;
@@ -200,12 +206,19 @@ TLayoutPtr MakeText(cairo_t* Cr, const char* Utf8, const char* Family, PangoWeig
 
 // Where to put a layout so that its inked pixels sit centred in a box; rounded
 // to whole device pixels so strokes stay sharp.
-void MoveToCentre(cairo_t* Cr, PangoLayout* Layout, double BoxWidth, double BoxHeight, int Scale) {
+void MoveToCentre(cairo_t* Cr, PangoLayout* Layout, double BoxWidth, double BoxHeight, double Scale) {
   PangoRectangle Ink;
   pango_layout_get_extents(Layout, &Ink, nullptr);
   const double X = (BoxWidth - Ink.width / double(PANGO_SCALE)) / 2 - Ink.x / double(PANGO_SCALE);
   const double Y = (BoxHeight - Ink.height / double(PANGO_SCALE)) / 2 - Ink.y / double(PANGO_SCALE);
   cairo_move_to(Cr, std::round(X * Scale) / Scale, std::round(Y * Scale) / Scale);
+}
+
+// A rectangle in units with each edge moved to the pixel edge it maps to, so
+// that it fills whole pixels at a fractional scale too.
+void PixelRectangle(cairo_t* Cr, double X, double Y, double W, double H, double Scale) {
+  const double Left = Px(X, Scale) / Scale, Top = Px(Y, Scale) / Scale;
+  cairo_rectangle(Cr, Left, Top, Px(X + W, Scale) / Scale - Left, Px(Y + H, Scale) / Scale - Top);
 }
 
 void RoundedRectangle(cairo_t* Cr, double X, double Y, double W, double H, double Radius) {
@@ -219,32 +232,35 @@ void RoundedRectangle(cairo_t* Cr, double X, double Y, double W, double H, doubl
 
 // ---- The bar behind the title and the footer --------------------------------
 
-TImage DrawBar(int Scale) {
+TImage DrawBar(double Scale) {
   const int W = 1000, H = 40;
-  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_RGB24, W * Scale, H * Scale);
+  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_RGB24, Px(W, Scale), Px(H, Scale));
   TContextPtr Cr = MakeContext(Surface.get(), Scale);
   SetSource(Cr.get(), BarEdge);
   cairo_paint(Cr.get());
   SetSource(Cr.get(), BarFill);
-  cairo_rectangle(Cr.get(), 1, 0, W - 2, H - 1);
+  PixelRectangle(Cr.get(), 1, 0, W - 2, H - 1, Scale);
   cairo_fill(Cr.get());
   return ReadSurface(Surface.get(), false);
 }
 
 // ---- The query button --------------------------------------------------------
 
-TImage DrawQuery(int Scale, TRgb Fill) {
+TImage DrawQuery(double Scale, TRgb Fill) {
   const int W = 60, H = 20;
-  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, W * Scale, H * Scale);
+  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, Px(W, Scale), Px(H, Scale));
   TContextPtr Owner = MakeContext(Surface.get(), Scale);
   cairo_t* Cr = Owner.get();
-  // The outline's centre line runs half a pixel inside the edge so the stroke
-  // covers exactly the outermost pixels.
-  RoundedRectangle(Cr, 0.5, 0.5, W - 1, H - 1, (H - 1) / 2.0);
+  // The outline is whole pixels wide (one unit, rounded), and its centre line
+  // runs half its width inside the edge so the stroke covers exactly the
+  // outermost pixels.
+  const double Line = Px(1, Scale) / Scale;
+  const double Inset = Line / 2;
+  RoundedRectangle(Cr, Inset, Inset, W - 2 * Inset, H - 2 * Inset, (H - 2 * Inset) / 2.0);
   SetSource(Cr, Fill);
   cairo_fill_preserve(Cr);
   SetSource(Cr, QueryOutline);
-  cairo_set_line_width(Cr, 1);
+  cairo_set_line_width(Cr, Line);
   cairo_stroke(Cr);
 
   TLayoutPtr Text = MakeText(Cr, "查询", "Noto Sans CJK SC, AR PL UMing CN", PANGO_WEIGHT_NORMAL, 12);
@@ -261,37 +277,37 @@ enum class TGround { Normal, MouseOver, MouseDown };
 
 // A window outline as drawn on a caption button: a one-unit frame with a
 // two-unit title edge along its top.
-void WindowOutline(cairo_t* Cr, double X, double Y, double W, double H) {
-  cairo_rectangle(Cr, X, Y, W, H);
-  cairo_rectangle(Cr, X + 1, Y + 2, W - 2, H - 3);
+void WindowOutline(cairo_t* Cr, double X, double Y, double W, double H, double Scale) {
+  PixelRectangle(Cr, X, Y, W, H, Scale);
+  PixelRectangle(Cr, X + 1, Y + 2, W - 2, H - 3, Scale);
 }
 
 // The symbol in white on a transparent ground, in a 10 x 10 box centred on
 // the title text's middle row (16), not the button's, so both read as one line.
-TSurfacePtr DrawSymbolMask(TSymbol Symbol, int Scale) {
-  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, CaptionWidth * Scale, CaptionHeight * Scale);
+TSurfacePtr DrawSymbolMask(TSymbol Symbol, double Scale) {
+  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, Px(CaptionWidth, Scale), Px(CaptionHeight, Scale));
   TContextPtr Owner = MakeContext(Surface.get(), Scale);
   cairo_t* Cr = Owner.get();
   cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
   SetSource(Cr, White);
   switch (Symbol) {
     case TSymbol::Minimize:
-      cairo_rectangle(Cr, 9, 15, 10, 2);
+      PixelRectangle(Cr, 9, 15, 10, 2, Scale);
       cairo_fill(Cr);
       break;
     case TSymbol::Maximize:
-      WindowOutline(Cr, 9, 11, 10, 10);
+      WindowOutline(Cr, 9, 11, 10, 10, Scale);
       cairo_fill(Cr);
       break;
     case TSymbol::Restore:
-      WindowOutline(Cr, 11, 11, 8, 8);
+      WindowOutline(Cr, 11, 11, 8, 8, Scale);
       cairo_fill(Cr);
       // The front window hides the part of the back one it covers.
       cairo_set_operator(Cr, CAIRO_OPERATOR_CLEAR);
-      cairo_rectangle(Cr, 9, 13, 8, 8);
+      PixelRectangle(Cr, 9, 13, 8, 8, Scale);
       cairo_fill(Cr);
       cairo_set_operator(Cr, CAIRO_OPERATOR_OVER);
-      WindowOutline(Cr, 9, 13, 8, 8);
+      WindowOutline(Cr, 9, 13, 8, 8, Scale);
       cairo_fill(Cr);
       break;
     case TSymbol::Close:
@@ -319,17 +335,17 @@ double WashStrength(int Row) {
 
 // The ground is computed in straight samples rather than drawn, so that every
 // washed row holds exactly its colour and alpha.
-TImage DrawGround(TGround Ground, TSymbol Symbol, int Scale) {
+TImage DrawGround(TGround Ground, TSymbol Symbol, double Scale) {
   TImage Image;
-  Image.Width = CaptionWidth * Scale;
-  Image.Height = CaptionHeight * Scale;
+  Image.Width = Px(CaptionWidth, Scale);
+  Image.Height = Px(CaptionHeight, Scale);
   Image.Samples.assign(static_cast<std::size_t>(Image.Width) * Image.Height * 4, 0);
   if (Ground == TGround::Normal) return Image;
 
   const bool RedClose = Ground == TGround::MouseOver && Symbol == TSymbol::Close;
   const int StartAlpha = Ground == TGround::MouseDown ? 179 : RedClose ? 255 : 153;
   for (int Y = 0; Y < Image.Height; ++Y) {
-    const int Row = Y / Scale;
+    const int Row = std::min(CaptionHeight - 1, static_cast<int>(std::floor((Y + 0.5) / Scale)));
     TRgb C = Ground == TGround::MouseDown ? WashDown : WashCyan;
     if (RedClose) {
       // The colour reaches pink-violet in the last row the wash still shows in.
@@ -351,18 +367,18 @@ TImage DrawGround(TGround Ground, TSymbol Symbol, int Scale) {
   return Image;
 }
 
-// Paints a white mask with a faint dark shadow one unit down and right of it.
-// The context must draw in device pixels.
-void PaintWithShadow(cairo_t* Cr, cairo_surface_t* Mask, int Scale) {
+// Paints a white mask with a faint dark shadow one unit (in whole pixels)
+// down and right of it. The context must draw in device pixels.
+void PaintWithShadow(cairo_t* Cr, cairo_surface_t* Mask, double Scale) {
   cairo_set_source_rgba(Cr, 0, 0, 0, ShadowAlpha);
-  cairo_mask_surface(Cr, Mask, Scale, Scale);
+  cairo_mask_surface(Cr, Mask, Px(1, Scale), Px(1, Scale));
   cairo_set_source_rgb(Cr, 1, 1, 1);
   cairo_mask_surface(Cr, Mask, 0, 0);
 }
 
-TImage DrawCaptionButton(TSymbol Symbol, TGround Ground, int Scale) {
+TImage DrawCaptionButton(TSymbol Symbol, TGround Ground, double Scale) {
   TSurfacePtr Mask = DrawSymbolMask(Symbol, Scale);
-  TSurfacePtr Layer = MakeSurface(CAIRO_FORMAT_ARGB32, CaptionWidth * Scale, CaptionHeight * Scale);
+  TSurfacePtr Layer = MakeSurface(CAIRO_FORMAT_ARGB32, Px(CaptionWidth, Scale), Px(CaptionHeight, Scale));
   {
     TContextPtr Owner(cairo_create(Layer.get()), &cairo_destroy);
     PaintWithShadow(Owner.get(), Mask.get(), Scale);
@@ -372,11 +388,11 @@ TImage DrawCaptionButton(TSymbol Symbol, TGround Ground, int Scale) {
 
 // ---- The maker's logo --------------------------------------------------------
 
-TImage DrawLogo(int Scale) {
+TImage DrawLogo(double Scale) {
   const int W = 62, H = 21;
   const double Margin = 2;
   const char* Family = "DejaVu Sans, sans";
-  TSurfacePtr Mask = MakeSurface(CAIRO_FORMAT_ARGB32, W * Scale, H * Scale);
+  TSurfacePtr Mask = MakeSurface(CAIRO_FORMAT_ARGB32, Px(W, Scale), Px(H, Scale));
   {
     TContextPtr Owner = MakeContext(Mask.get(), Scale);
     cairo_t* Cr = Owner.get();
@@ -400,7 +416,7 @@ TImage DrawLogo(int Scale) {
     SetSource(Cr, White);
     pango_cairo_show_layout(Cr, Text.get());
   }
-  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, W * Scale, H * Scale);
+  TSurfacePtr Surface = MakeSurface(CAIRO_FORMAT_ARGB32, Px(W, Scale), Px(H, Scale));
   {
     TContextPtr Owner(cairo_create(Surface.get()), &cairo_destroy);
     PaintWithShadow(Owner.get(), Mask.get(), Scale);
@@ -468,20 +484,21 @@ struct TOutput {
 // A set of window pictures for one screen density, and the folder below the
 // output folder it goes into.
 struct TDensity {
-  int Scale;
+  double Scale;
   const char* Folder;
 };
 
-constexpr TDensity Densities[] = {{1, ""}, {2, "2x"}};
+constexpr TDensity Densities[] = {{1, ""}, {1.25, "1.25x"}, {1.5, "1.5x"}, {1.75, "1.75x"}, {2, "2x"}};
 
 // The sizes a desktop asks an icon theme for, up to what a software centre
 // shows on a high-density screen.
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 72, 96, 128, 256};
 
 void AddWindowPictures(std::vector<TOutput>& Outputs, const TDensity& Density) {
-  const int Scale = Density.Scale;
+  const double Scale = Density.Scale;
   const auto Add = [&](const std::string& Name, int Width, int Height, std::function<TImage()> Draw) {
-    Outputs.push_back({(fs::path(Density.Folder) / Name).string(), Width * Scale, Height * Scale, std::move(Draw)});
+    Outputs.push_back(
+        {(fs::path(Density.Folder) / Name).string(), Px(Width, Scale), Px(Height, Scale), std::move(Draw)});
   };
   Add("bar.png", 1000, 40, [=] { return DrawBar(Scale); });
   Add("query-normal.png", 60, 20, [=] { return DrawQuery(Scale, QueryFill); });

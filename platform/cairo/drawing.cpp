@@ -19,37 +19,28 @@ void SetSourceColor(cairo_t* Cr, TColor Color) {
   cairo_set_source_rgb(Cr, GetRValue(C) / 255.0, GetGValue(C) / 255.0, GetBValue(C) / 255.0);
 }
 
-void AddRect(cairo_t* Cr, int Left, int Top, int Right, int Bottom) {
-  if (Right > Left && Bottom > Top) cairo_rectangle(Cr, Left, Top, Right - Left, Bottom - Top);
-}
-
 // Bands of width W along the inside of R; they never overlap, so the
 // winding fill paints each pixel once.
 void AddFrame(cairo_t* Cr, const TRect& R, int W) {
   if (W * 2 >= R.Width() || W * 2 >= R.Height()) {
-    AddRect(Cr, R.Left, R.Top, R.Right, R.Bottom);
+    AddRect(Cr, R);
     return;
   }
-  AddRect(Cr, R.Left, R.Top, R.Right, R.Top + W);
-  AddRect(Cr, R.Left, R.Bottom - W, R.Right, R.Bottom);
-  AddRect(Cr, R.Left, R.Top + W, R.Left + W, R.Bottom - W);
-  AddRect(Cr, R.Right - W, R.Top + W, R.Right, R.Bottom - W);
+  AddRect(Cr, Rect(R.Left, R.Top, R.Right, R.Top + W));
+  AddRect(Cr, Rect(R.Left, R.Bottom - W, R.Right, R.Bottom));
+  AddRect(Cr, Rect(R.Left, R.Top + W, R.Left + W, R.Bottom - W));
+  AddRect(Cr, Rect(R.Right - W, R.Top + W, R.Right, R.Bottom - W));
 }
 
-struct TScale {
-  double X, Y;
-};
-
-// Device pixels to a unit of Cr's current coordinates, across and down: the
+// Device pixels to a unit of Cr's current coordinates, across: the
 // transformation's scale times the surface's own (a window's surface on a
 // scaled screen has two pixels to a unit before any transformation).
-TScale PixelsPerUnit(cairo_t* Cr) {
+double PixelsPerUnit(cairo_t* Cr) {
   double SurfaceX = 1.0, SurfaceY = 1.0;
   cairo_surface_get_device_scale(cairo_get_group_target(Cr), &SurfaceX, &SurfaceY);
-  double AcrossX = 1.0, AcrossY = 0.0, DownX = 0.0, DownY = 1.0;
+  double AcrossX = 1.0, AcrossY = 0.0;
   cairo_user_to_device_distance(Cr, &AcrossX, &AcrossY);
-  cairo_user_to_device_distance(Cr, &DownX, &DownY);
-  return {std::hypot(AcrossX, AcrossY) * SurfaceX, std::hypot(DownX, DownY) * SurfaceY};
+  return std::hypot(AcrossX, AcrossY) * SurfaceX;
 }
 
 // An image surface reading Image's pixels in place; Image must outlive it.
@@ -61,7 +52,7 @@ cairo_surface_t* WrapPixels(const TPixelBuffer& Image) {
 
 }  // namespace
 
-HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
+HDC CreateBufferContext(TPixelBuffer& Target, double Scale) {
   const int W = std::max(Target.Width, 0);
   const int H = std::max(Target.Height, 0);
   Target.Pixels.resize(static_cast<size_t>(W) * H);
@@ -71,20 +62,20 @@ HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
                      : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
   // The context holds the only reference left, so freeing the context
   // finishes the surface, which flushes every pending write into Target.
-  if (Scale > 1) cairo_surface_set_device_scale(Surface, Scale, Scale);
+  if (Scale > 0 && Scale != 1) cairo_surface_set_device_scale(Surface, Scale, Scale);
   HDC DC = CreateSurfaceContext(Surface);
   cairo_surface_destroy(Surface);
   return DC;
 }
 
-double DeviceScale(HDC DC) { return DC ? PixelsPerUnit(DC->Cr).X : 1.0; }
+double DeviceScale(HDC DC) { return DC ? PixelsPerUnit(DC->Cr) : 1.0; }
 
 void FillRect(HDC DC, const TRect& R, TColor Color) {
   if (!DC || R.IsEmpty()) return;
   cairo_t* Cr = DC->Cr;
   cairo_save(Cr);
   SetSourceColor(Cr, Color);
-  AddRect(Cr, R.Left, R.Top, R.Right, R.Bottom);
+  AddRect(Cr, R);
   cairo_fill(Cr);
   cairo_restore(Cr);
 }
@@ -98,7 +89,7 @@ void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill,
   if (Fill) {
     const int Inset = std::max(PenWidth, 0);
     SetSourceColor(Cr, FillColor);
-    AddRect(Cr, R.Left + Inset, R.Top + Inset, R.Right - Inset, R.Bottom - Inset);
+    AddRect(Cr, Rect(R.Left + Inset, R.Top + Inset, R.Right - Inset, R.Bottom - Inset));
     cairo_fill(Cr);
   }
   if (PenWidth > 0) {
@@ -111,26 +102,31 @@ void Rectangle(HDC DC, const TRect& R, TColor PenColor, int PenWidth, bool Fill,
 
 namespace {
 
-// Paints Image scaled into Dest with Operator.
+// Paints Image scaled over the device pixels Dest covers, with Operator.
 void PaintScaled(cairo_t* Cr, const TRect& Dest, const TPixelBuffer& Image, cairo_operator_t Operator) {
+  const TRect Device = DevicePixels(Cr, Dest);
+  if (Device.IsEmpty()) return;
   cairo_surface_t* Surface = WrapPixels(Image);
-  const double SX = static_cast<double>(Dest.Width()) / Image.Width;
-  const double SY = static_cast<double>(Dest.Height()) / Image.Height;
+  double SurfaceX = 1.0, SurfaceY = 1.0;
+  cairo_surface_get_device_scale(cairo_get_group_target(Cr), &SurfaceX, &SurfaceY);
   cairo_save(Cr);
-  AddRect(Cr, Dest.Left, Dest.Top, Dest.Right, Dest.Bottom);
+  // Drawn in device pixels from here on.
+  cairo_identity_matrix(Cr);
+  cairo_scale(Cr, 1.0 / SurfaceX, 1.0 / SurfaceY);
+  cairo_rectangle(Cr, Device.Left, Device.Top, Device.Width(), Device.Height());
   cairo_clip(Cr);
-  cairo_translate(Cr, Dest.Left, Dest.Top);
-  cairo_scale(Cr, SX, SY);
+  cairo_translate(Cr, Device.Left, Device.Top);
+  cairo_scale(Cr, static_cast<double>(Device.Width()) / Image.Width,
+              static_cast<double>(Device.Height()) / Image.Height);
   cairo_set_source_surface(Cr, Surface, 0, 0);
   cairo_pattern_t* Pattern = cairo_get_source(Cr);
   // Shrinking needs a filter that averages (a 62 x 21 logo squeezed into
   // 57 x 18 must not lose strokes); at natural size or when enlarging, whole
   // pixels are copied or repeated, keeping one-pixel lines crisp. PAD keeps
   // the edges from fading into the transparent outside. What counts is the
-  // scale in device pixels: a picture drawn at twice the resolution into a
+  // size in device pixels: a picture drawn at twice the resolution into a
   // surface scaled by two is copied pixel for pixel.
-  const TScale Device = PixelsPerUnit(Cr);
-  const bool Shrinking = Device.X < 1.0 - 1e-9 || Device.Y < 1.0 - 1e-9;
+  const bool Shrinking = Device.Width() < Image.Width || Device.Height() < Image.Height;
   cairo_pattern_set_filter(Pattern, Shrinking ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(Pattern, CAIRO_EXTEND_PAD);
   cairo_set_operator(Cr, Operator);

@@ -186,11 +186,16 @@ void ShowLayout(cairo_t* Cr, PangoLayout* Layout, const PangoRectangle& Logical,
                 TColor Background) {
   if (Background != clNone) {
     SetSourceColor(Cr, Background);
-    cairo_rectangle(Cr, X, Y, Logical.width, Logical.height);
+    AddRect(Cr, Bounds(X, Y, Logical.width, Logical.height));
     cairo_fill(Cr);
   }
   SetSourceColor(Cr, Font.Color);
-  cairo_move_to(Cr, X - Logical.x, Y - Logical.y);
+  // From the pixel corner the box's corner maps to, so that a scale of one
+  // and a half does not set the text on half pixels.
+  const TRect Corner = DevicePixels(Cr, Bounds(X, Y, 0, 0));
+  double Left, Top;
+  PixelCorner(Cr, Point(Corner.Left, Corner.Top), Left, Top);
+  cairo_move_to(Cr, Left - Logical.x, Top - Logical.y);
   pango_cairo_show_layout(Cr, Layout);
 }
 
@@ -233,7 +238,7 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
   cairo_t* Cr = DC->Cr;
   cairo_save(Cr);
   if ((Flags & DT_NOCLIP) == 0) {
-    cairo_rectangle(Cr, R.Left, R.Top, R.Width(), R.Height());
+    AddRect(Cr, R);
     cairo_clip(Cr);
   }
   ShowLayout(Cr, Layout, Logical, X, Y, Font, Background);

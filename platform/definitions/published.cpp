@@ -180,7 +180,7 @@ void RegisterGraphicsObjects(TClassRegistry& R) {
   // the graphic class by the data's signature.
   TPropInfo PictureData = DataProperty<TPicture>(
       u"Data", [](TPicture* P) { return EncodePictureData(*P); }, &TPicture::LoadFromMemory);
-  PictureData.SetDenseData = [](TObject* O, int Scale, std::span<const std::uint8_t> V) {
+  PictureData.SetDenseData = [](TObject* O, double Scale, std::span<const std::uint8_t> V) {
     PublishedAs<TPicture>(O)->LoadDenseFromMemory(Scale, V);
   };
   R.Register<TPicture>(u"TPicture", u"TPersistent").Publish(PictureData);

@@ -178,10 +178,11 @@ class TReader {
           if (FResolver) Bytes = FResolver(ToUtf8(V.Text));
           if (Bytes.empty()) Fail(Prop.Line, Path + u": resource " + Quoted(V.Text) + u" not found");
           Info.SetData(Target, Bytes);
-          if (Info.SetDenseData) {
-            std::span<const std::uint8_t> Dense = FResolver(std::string(DoubleResolutionPrefix) + ToUtf8(V.Text));
-            if (!Dense.empty()) Info.SetDenseData(Target, 2, Dense);
-          }
+          if (Info.SetDenseData)
+            for (const TDenseFolder& Folder : DenseDrawingFolders) {
+              std::span<const std::uint8_t> Dense = FResolver(std::string(Folder.Prefix) + ToUtf8(V.Text));
+              if (!Dense.empty()) Info.SetDenseData(Target, Folder.Scale, Dense);
+            }
         } else {
           Expect(u"binary data {...} or resource('name')");
         }

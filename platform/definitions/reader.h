@@ -13,10 +13,16 @@
 // The bytes of a built-in file by name, or an empty span when there is none.
 using TResourceResolver = std::function<std::span<const std::uint8_t>(std::string_view Name)>;
 
-// Where a resolver keeps a picture drawn at twice the resolution: a picture
-// read from resource('name') also takes resource('2x/name') when there is
-// one, and shows it on surfaces of windows on screens scaled by two or more.
-inline constexpr std::string_view DoubleResolutionPrefix = "2x/";
+// Where a resolver keeps a picture drawn at higher resolutions: a picture
+// read from resource('name') also takes resource('1.5x/name') and the others
+// here, each that there is, and shows the one that fits the scale of the
+// surface it is drawn on (TGraphic::SetDenseDrawing).
+struct TDenseFolder {
+  double Scale;
+  std::string_view Prefix;
+};
+inline constexpr TDenseFolder DenseDrawingFolders[] = {
+    {1.25, "1.25x/"}, {1.5, "1.5x/"}, {1.75, "1.75x/"}, {2.0, "2x/"}};
 
 // Reads Text into Root, which must be of the registered class the outermost
 // object names. Root and every child are loading (csLoading) from before

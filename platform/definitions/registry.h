@@ -65,7 +65,7 @@ struct TPropInfo {
   std::function<void(TObject*, std::span<const std::uint8_t>)> SetData;
   // Data that has denser drawings of itself (a picture): takes one drawn at
   // Scale times the resolution, after SetData. Only read, never written.
-  std::function<void(TObject*, int Scale, std::span<const std::uint8_t>)> SetDenseData;
+  std::function<void(TObject*, double Scale, std::span<const std::uint8_t>)> SetDenseData;
 
   // Event: the closure type, and the closure held in a std::any (empty when
   // unassigned).

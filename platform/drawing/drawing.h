@@ -63,10 +63,12 @@ namespace draw {
 HDC CreateMeasureContext();
 // A context drawing straight into Target's pixels, so that tests and the
 // in-memory backend can read back what was drawn. Target must keep its size
-// and storage until FreeContext, which flushes. With a Scale above 1 the
-// buffer is that many pixels to a unit, as a window's surface is on a scaled
-// screen: coordinates stay in units (Target.Width / Scale across).
-HDC CreateBufferContext(TPixelBuffer& Target, int Scale = 1);
+// and storage until FreeContext, which flushes. With a Scale other than 1
+// the buffer is that many pixels to a unit (1.5, 2, ...), as a window's
+// surface is on a scaled screen: coordinates stay in units (Target.Width /
+// Scale across), and edges land on the pixels platform/drawing/scale.h maps
+// them to.
+HDC CreateBufferContext(TPixelBuffer& Target, double Scale = 1);
 void FreeContext(HDC DC);
 
 // Owns a context: whoever makes one holds it in this, so that it is freed
@@ -76,8 +78,11 @@ struct TContextRelease {
 };
 using TContextHolder = std::unique_ptr<TDrawContext, TContextRelease>;
 // Device pixels to a unit of the context's coordinates: 1 on an ordinary
-// surface, 2 on a window's surface on a screen scaled by two.
+// surface, 1.5 on a window's surface at 144 DPI, 2 on a screen scaled by two.
 double DeviceScale(HDC DC);
+// The device pixels that R (current coordinates) covers on DC, its edges
+// mapped as platform/drawing/scale.h says; what a fill of R paints.
+TRect DeviceBounds(HDC DC, const TRect& R);
 
 // Narrows drawing to Clip (in the current coordinates) and moves the origin to
 // Origin, until the matching PopClip. Used to paint a child into its bounds.

@@ -1,12 +1,16 @@
 #include "platform/gdi/context.h"
 
+#include "platform/drawing/scale.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace draw {
 
-HDC CreateSurfaceContext(int Width, int Height) {
+HDC CreateSurfaceContext(int Width, int Height, double Scale, TPoint Anchor) {
   auto* DC = new TDrawContext;
+  DC->Scale = Scale > 0 ? Scale : 1.0;
+  DC->Anchor = Anchor;
   DC->Width = std::max(Width, 0);
   DC->Height = std::max(Height, 0);
   DC->State.Clip = Rect(0, 0, DC->Width, DC->Height);
@@ -35,21 +39,23 @@ HDC CreateSurfaceContext(int Width, int Height) {
 HDC CreateMeasureContext() { return CreateSurfaceContext(0, 0); }
 
 TRect DeviceRect(HDC DC, const TRect& R) {
-  const TRect Units = OffsetRect(R, DC->State.Origin.X, DC->State.Origin.Y);
-  const int S = DC->Scale;
-  return Rect(Units.Left * S, Units.Top * S, Units.Right * S, Units.Bottom * S);
+  const TPoint At = Point(DC->State.Origin.X + DC->Anchor.X, DC->State.Origin.Y + DC->Anchor.Y);
+  const TPoint Corner = draw::ToDevice(DC->Anchor, DC->Scale);
+  return OffsetRect(draw::ToDevice(OffsetRect(R, At.X, At.Y), DC->Scale), -Corner.X, -Corner.Y);
 }
+
+TRect DeviceBounds(HDC DC, const TRect& R) { return DC ? DeviceRect(DC, R) : R; }
 
 double DeviceScale(HDC DC) { return DC ? DC->Scale : 1.0; }
 
-HDC CreateBufferContext(TPixelBuffer& Target, int Scale) {
+HDC CreateBufferContext(TPixelBuffer& Target, double Scale) {
   Target.Width = std::max(Target.Width, 0);
   Target.Height = std::max(Target.Height, 0);
   Target.Pixels.resize(static_cast<size_t>(Target.Width) * Target.Height);
   auto* DC = new TDrawContext;
   DC->Width = Target.Width;
   DC->Height = Target.Height;
-  DC->Scale = std::max(Scale, 1);
+  DC->Scale = Scale > 0 ? Scale : 1.0;
   DC->Bits = Target.Pixels.empty() ? nullptr : Target.Pixels.data();
   DC->State.Clip = DC->Bits ? Rect(0, 0, DC->Width, DC->Height) : TRect{};
   return DC;

@@ -23,8 +23,13 @@ struct TDrawContext {
   std::uint32_t* Bits = nullptr;  // Width x Height, rows top to bottom
   int Width = 0;
   int Height = 0;
-  // Device pixels to a unit of the drawing coordinates.
-  int Scale = 1;
+  // Device pixels to a unit of the drawing coordinates, and the unit point
+  // of a larger layout that the surface's top-left pixel stands for (a child
+  // window's place in its form): units map to pixels as they do on the
+  // layout's own surface, edges rounded as platform/drawing/scale.h says, so
+  // that the two meet pixel for pixel.
+  double Scale = 1;
+  TPoint Anchor;
   // A surface context's own DIB section and the memory DC it is selected in.
   WinHDC Dc = nullptr;
   HBITMAP Bitmap = nullptr;
@@ -45,11 +50,12 @@ namespace draw {
 TRect DeviceRect(HDC DC, const TRect& R);
 
 // A context over a new surface of Width x Height pixels, transparent black,
-// for painting off screen and then copying to a window with CopyToWindow.
-HDC CreateSurfaceContext(int Width, int Height);
-// The GDI font for Font, kept for the run, for native controls that draw
-// text themselves.
-HFONT GdiFont(const TFontData& Font);
+// for painting off screen and then copying to a window with CopyToWindow;
+// Scale pixels to a unit, the top-left pixel standing for Anchor.
+HDC CreateSurfaceContext(int Width, int Height, double Scale = 1, TPoint Anchor = {});
+// The GDI font for Font at Scale pixels to a unit, kept for the run, for
+// native controls that draw text themselves.
+HFONT GdiFont(const TFontData& Font, double Scale = 1);
 // Copies the part Area of the context's surface (device pixels) to the same
 // place of Target, a window's device context.
 void CopyToWindow(HDC DC, WinHDC Target, const TRect& Area);

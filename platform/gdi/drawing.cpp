@@ -116,27 +116,11 @@ TPixelBuffer ScaleImage(const TPixelBuffer& Image, int Width, int Height) {
   return Scaled;
 }
 
-void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor) {
-  if (!DC || Dest.IsEmpty() || !Drawable(Image)) return;
-  if (KeyColor != clNone) {
-    DrawImage(DC, Dest, KeyedCopy(Image, KeyColor), clNone);
-    return;
-  }
-  // The picture covers Dest's device pixels, scaled to them once.
-  const TRect Device = DeviceRect(DC, Dest);
-  if (Device.Width() != Image.Width || Device.Height() != Image.Height) {
-    const TPixelBuffer Scaled = ScaleImage(Image, Device.Width(), Device.Height());
-    const TDrawContext::TState Unit = DC->State;
-    const int Scale = DC->Scale;
-    // Blended pixel for pixel: the scaled picture's size is Dest in device
-    // pixels already.
-    DC->State.Origin = Point(0, 0);
-    DC->Scale = 1;
-    DrawImage(DC, Device, Scaled, clNone);
-    DC->State = Unit;
-    DC->Scale = Scale;
-    return;
-  }
+namespace {
+
+// Blends Image, premultiplied and exactly Device's size, over the pixels of
+// Device within the clip.
+void Blend(HDC DC, const TRect& Device, const TPixelBuffer& Image) {
   const TRect Area = IntersectRect(Device, DC->State.Clip);
   for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
     const std::uint32_t* Source = Image.Pixels.data() + static_cast<size_t>(Y - Device.Top) * Image.Width;
@@ -159,6 +143,23 @@ void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyC
       Row[X] = Out;
     }
   }
+}
+
+}  // namespace
+
+void DrawImage(HDC DC, const TRect& Dest, const TPixelBuffer& Image, TColor KeyColor) {
+  if (!DC || Dest.IsEmpty() || !Drawable(Image)) return;
+  if (KeyColor != clNone) {
+    DrawImage(DC, Dest, KeyedCopy(Image, KeyColor), clNone);
+    return;
+  }
+  // The picture covers Dest's device pixels, scaled to them once.
+  const TRect Device = DeviceRect(DC, Dest);
+  if (Device.IsEmpty()) return;
+  if (Device.Width() != Image.Width || Device.Height() != Image.Height)
+    Blend(DC, Device, ScaleImage(Image, Device.Width(), Device.Height()));
+  else
+    Blend(DC, Device, Image);
 }
 
 }  // namespace draw

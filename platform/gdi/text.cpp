@@ -10,6 +10,7 @@
 // underline, the character drawn in the underlined face, so "&X" looks
 // exactly like an underlined "X".
 #include "platform/gdi/context.h"
+#include "platform/drawing/scale.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -131,18 +132,16 @@ int Overhang(const TFontData& Font) { return std::max(2, LineHeight(Font) / 2); 
 // (plus room for overhangs) into DC, with the box's top-left corner at
 // (X, Y) in the current coordinates; Limit (current coordinates) narrows
 // where ink may land.
-// On a context of more than one device pixel to a unit, Draw gets the font
-// at that many times its size and lays the text out at it, so that the text
-// is as sharp as the surface.
+// On a context of other than one device pixel to a unit, Draw gets the font
+// at its height in device pixels and lays the text out at it, so that the
+// text is as sharp as the surface.
 template <typename DrawFn>
 void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRect* Limit, DrawFn Draw) {
-  const int Scale = DC->Scale;
-  TFontData Dense = Font;
-  Dense.Height = std::clamp(Font.Height != 0 ? Font.Height : TFontData{}.Height, -MaxFontHeight, MaxFontHeight) * Scale;
-  const TFontData& Drawn = Scale > 1 ? Dense : Font;
+  const double Scale = DC->Scale;
+  const TFontData Drawn = ScaledFont(Font, Scale);
   const int Pad = Overhang(Drawn);
-  const int W = Box.cx * Scale + 2 * Pad;
-  const int H = Box.cy * Scale + 2 * Pad;
+  const int W = ToDevice(Box.cx, Scale) + 2 * Pad;
+  const int H = ToDevice(Box.cy, Scale) + 2 * Pad;
   const TContextHolder Scratch(CreateSurfaceContext(W, H));
   std::fill(Scratch->Bits, Scratch->Bits + static_cast<size_t>(W) * H, 0xFFFFFFFFu);
   SetTextColor(Scratch->Dc, RGB(0, 0, 0));
@@ -178,43 +177,45 @@ void BlendText(HDC DC, int X, int Y, const TFontData& Font, TSize Box, const TRe
   }
 }
 
-// The advance of each UTF-16 unit of Text in Font, Scale times over.
-std::vector<INT> ScaledAdvances(const TFontData& Font, const String& Text, int Scale) {
+// The advance in device pixels of each UTF-16 unit of Text in Font, set
+// from Start units on: each character ends where its end in units maps to.
+std::vector<INT> ScaledAdvances(const TFontData& Font, const String& Text, int Start, double Scale) {
   SelectObject(MeasureDC(), FontFor(Font));
   std::vector<INT> Ends(Text.size(), 0);
   SIZE Size{0, 0};
   GetTextExtentExPointW(MeasureDC(), Wide(Text), static_cast<int>(Text.size()), 0, nullptr, Ends.data(), &Size);
   std::vector<INT> Advances(Text.size(), 0);
-  int Previous = 0;
+  int Previous = ToDevice(Start, Scale);
   for (size_t I = 0; I < Text.size(); ++I) {
-    Advances[I] = (Ends[I] - Previous) * Scale;
-    Previous = Ends[I];
+    const int End = ToDevice(Start + Ends[I], Scale);
+    Advances[I] = End - Previous;
+    Previous = End;
   }
   return Advances;
 }
 
 // One line of runs, left to right from (Left, Top) of the scratch bitmap,
-// in Drawn, which is Font Scale times over. GDI hints a font's advances to
-// its pixel size, so a font twice the size is not twice as wide: the
-// characters stand where Font places them, Scale times over, and the line
-// keeps its layout in units.
-void DrawRuns(WinHDC Dc, int Left, int Top, const TFontData& Font, const TFontData& Drawn, int Scale,
+// in Drawn, which is Font at Scale. GDI hints a font's advances to its pixel
+// size, so a font half as large again is not half as wide again: the
+// characters stand where Font places them, mapped to device pixels, and the
+// line keeps its layout in units.
+void DrawRuns(WinHDC Dc, int Left, int Top, const TFontData& Font, const TFontData& Drawn, double Scale,
               const std::vector<TRun>& Line) {
-  int X = Left;
+  int Units = 0;
   for (const TRun& Run : Line) {
     if (Run.Text.empty()) continue;
     const TFontData F = RunFont(Font, Run);
     SelectObject(Dc, FontFor(RunFont(Drawn, Run)));
-    const std::vector<INT> Advances = Scale > 1 ? ScaledAdvances(F, Run.Text, Scale) : std::vector<INT>();
-    ExtTextOutW(Dc, X, Top, 0, nullptr, Wide(Run.Text), static_cast<UINT>(Run.Text.size()),
+    const std::vector<INT> Advances = Scale != 1 ? ScaledAdvances(F, Run.Text, Units, Scale) : std::vector<INT>();
+    ExtTextOutW(Dc, Left + ToDevice(Units, Scale), Top, 0, nullptr, Wide(Run.Text), static_cast<UINT>(Run.Text.size()),
                 Advances.empty() ? nullptr : Advances.data());
-    X += Width(F, Run.Text) * Scale;
+    Units += Width(F, Run.Text);
   }
 }
 
 }  // namespace
 
-HFONT GdiFont(const TFontData& Font) { return FontFor(Font); }
+HFONT GdiFont(const TFontData& Font, double Scale) { return FontFor(ScaledFont(Font, Scale)); }
 
 TSize TextExtent(const TFontData& Font, const String& Text) { return TSize{Width(Font, Text), LineHeight(Font)}; }
 
@@ -223,7 +224,7 @@ void TextOut(HDC DC, int X, int Y, const TFontData& Font, const String& Text, TC
   const TSize Box = TextExtent(Font, Text);
   if (Background != clNone) FillRect(DC, Bounds(X, Y, Box.cx, Box.cy), Background);
   const std::vector<TRun> Line = Runs(Text, false);
-  BlendText(DC, X, Y, Font, Box, nullptr, [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
+  BlendText(DC, X, Y, Font, Box, nullptr, [&](WinHDC Dc, int Pad, const TFontData& Drawn, double Scale) {
     DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
   });
 }
@@ -253,13 +254,13 @@ void DrawTextRect(HDC DC, const TRect& R, const TFontData& Font, const String& T
     FillRect(DC, (Flags & DT_NOCLIP) ? Cell : IntersectRect(Cell, R), Background);
   }
   BlendText(DC, X, Y, Font, Box, (Flags & DT_NOCLIP) ? nullptr : &R,
-            [&](WinHDC Dc, int Pad, const TFontData& Drawn, int Scale) {
+            [&](WinHDC Dc, int Pad, const TFontData& Drawn, double Scale) {
               if (SingleLine) {
                 DrawRuns(Dc, Pad, Pad, Font, Drawn, Scale, Line);
                 return;
               }
               SelectObject(Dc, FontFor(Drawn));
-              RECT Place{Pad, Pad, Pad + Box.cx * Scale, Pad + Box.cy * Scale};
+              RECT Place{Pad, Pad, Pad + ToDevice(Box.cx, Scale), Pad + ToDevice(Box.cy, Scale)};
               DrawTextW(Dc, Wide(Text), static_cast<int>(Text.size()), &Place, Format);
             });
 }

@@ -30,6 +30,7 @@
 #include <mshtmhst.h>
 #include <mshtml.h>
 #include <oleacc.h>
+#include <shellscalingapi.h>
 #undef HWND
 #undef HDC
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/drawing/pixels.h"
@@ -95,13 +96,17 @@ void CheckPictureSize(const String& Format, long long Width, long long Height) {
 
 // TGraphic
 
-// Kept encoded until a dense surface first needs it: a window on an ordinary
-// screen never pays for decoding it.
+// Kept encoded until a surface first needs it: a window on an ordinary
+// screen never pays for decoding it, one at 150 % only for its own.
 struct TGraphic::TDenseDrawing {
-  int Scale = 2;
+  double Scale = 2;
   std::vector<std::uint8_t> Data;
   bool Tried = false;
   TPixelBuffer Pixels;
+
+  // The drawing's pixels, decoded on the first call; null when they do not
+  // decode.
+  const TPixelBuffer* Decoded();
 };
 
 namespace {
@@ -115,35 +120,58 @@ std::unique_ptr<TGraphic> GraphicFor(std::span<const std::uint8_t> Data) {
   return nullptr;
 }
 
+// Scales are DPI / 96 or written as decimals; two that close are one.
+bool SameScale(double A, double B) { return std::abs(A - B) < 1e-6; }
+
 }  // namespace
 
-void TGraphic::SetDenseDrawing(int Scale, std::span<const std::uint8_t> Data) {
-  if (Scale < 2) throw EInvalidGraphic(u"A denser drawing needs a scale of 2 or more");
+const TPixelBuffer* TGraphic::TDenseDrawing::Decoded() {
+  if (!Tried) {
+    Tried = true;
+    // The signature matched when the data came in; a body that does not
+    // decode leaves the picture to its other drawings, as on a plain screen.
+    try {
+      std::unique_ptr<TGraphic> Graphic = GraphicFor(Data);
+      Graphic->LoadFromMemory(Data);
+      Pixels = Graphic->Image();
+    } catch (const EInvalidGraphic&) {
+      Pixels = TPixelBuffer{};
+    }
+    Data.clear();
+    Data.shrink_to_fit();
+  }
+  return Pixels.Width > 0 && Pixels.Height > 0 ? &Pixels : nullptr;
+}
+
+void TGraphic::SetDenseDrawing(double Scale, std::span<const std::uint8_t> Data) {
+  if (!(Scale > 1) || SameScale(Scale, 1)) throw EInvalidGraphic(u"A denser drawing needs a scale above 1");
   if (!GraphicFor(Data)) throw EInvalidGraphic(u"The denser drawing is not a picture of a known format");
   auto Dense = std::make_shared<TDenseDrawing>();
   Dense->Scale = Scale;
   Dense->Data.assign(Data.begin(), Data.end());
-  FDense = std::move(Dense);
+  std::erase_if(FDense, [&](const auto& D) { return SameScale(D->Scale, Scale); });
+  FDense.insert(std::find_if(FDense.begin(), FDense.end(), [&](const auto& D) { return D->Scale > Scale; }),
+                std::move(Dense));
   Changed();
 }
 
+bool TGraphic::HasDenseDrawing(double Scale) const {
+  return std::any_of(FDense.begin(), FDense.end(), [&](const auto& D) { return SameScale(D->Scale, Scale); });
+}
+
 const TPixelBuffer& TGraphic::PixelsFor(HDC DC, const TPixelBuffer& Image) {
-  if (!FDense || draw::DeviceScale(DC) < FDense->Scale) return Image;
-  if (!FDense->Tried) {
-    FDense->Tried = true;
-    // The signature matched when the data came in; a body that does not
-    // decode leaves the picture drawn from its own image, as on a plain screen.
-    try {
-      std::unique_ptr<TGraphic> Graphic = GraphicFor(FDense->Data);
-      Graphic->LoadFromMemory(FDense->Data);
-      FDense->Pixels = Graphic->Image();
-    } catch (const EInvalidGraphic&) {
-      FDense->Pixels = TPixelBuffer{};
-    }
-    FDense->Data.clear();
-    FDense->Data.shrink_to_fit();
-  }
-  return FDense->Pixels.Width > 0 && FDense->Pixels.Height > 0 ? FDense->Pixels : Image;
+  const double Scale = draw::DeviceScale(DC);
+  if (FDense.empty() || Scale <= 1 || SameScale(Scale, 1)) return Image;
+  // The least dense drawing that is dense enough, then the denser ones;
+  // where none is dense enough or none of those decodes, the less dense
+  // ones from the densest down, which is better than nothing.
+  const auto Enough = std::find_if(FDense.begin(), FDense.end(),
+                                   [&](const auto& D) { return D->Scale > Scale || SameScale(D->Scale, Scale); });
+  for (auto It = Enough; It != FDense.end(); ++It)
+    if (const TPixelBuffer* Pixels = (*It)->Decoded()) return *Pixels;
+  for (auto It = std::make_reverse_iterator(Enough); It != FDense.rend(); ++It)
+    if (const TPixelBuffer* Pixels = (*It)->Decoded()) return *Pixels;
+  return Image;
 }
 
 void TGraphic::SetTransparent(bool Value) {
@@ -165,9 +193,9 @@ std::vector<std::uint8_t> TGraphic::SaveToMemory() const {
 void TGraphic::DrawPixels(HDC DC, const TRect& Rect, const TPixelBuffer& Source) {
   // The copy is scaled to the device pixels Rect covers, so that it is drawn
   // one to one on a scaled surface too.
-  const double Scale = std::max(draw::DeviceScale(DC), 1.0);
-  const int Width = static_cast<int>(std::lround(Rect.Width() * Scale));
-  const int Height = static_cast<int>(std::lround(Rect.Height() * Scale));
+  const TRect Device = draw::DeviceBounds(DC, Rect);
+  const int Width = Device.Width();
+  const int Height = Device.Height();
   const long long Area = static_cast<long long>(Width) * Height;
   const bool Natural = (Rect.Width() == Source.Width && Rect.Height() == Source.Height) ||
                        (Width == Source.Width && Height == Source.Height);
@@ -348,7 +376,7 @@ void TPicture::LoadFromMemory(std::span<const std::uint8_t> Data) {
   Hold(std::move(Graphic));
 }
 
-void TPicture::LoadDenseFromMemory(int Scale, std::span<const std::uint8_t> Data) {
+void TPicture::LoadDenseFromMemory(double Scale, std::span<const std::uint8_t> Data) {
   if (!FGraphic) throw EInvalidGraphic(u"A denser drawing needs the picture itself first");
   FGraphic->SetDenseDrawing(Scale, Data);
 }

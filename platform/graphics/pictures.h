@@ -68,15 +68,21 @@ class TGraphic : public TPersistent {
   void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
 
   // A denser drawing of the same picture: Data, an encoded file of any
-  // registered format, holds it at Scale times the resolution (2: twice as
-  // many pixels across and down). Drawn on a surface with at least Scale
-  // device pixels to a unit, the graphic shows that drawing in the rectangle
-  // it would fill anyway, so sizes and layout stay as they are and only the
-  // detail grows. The data is decoded the first time a dense surface needs
-  // it; data of no registered format raises EInvalidGraphic here. Copies of
-  // the graphic share it; a new image drops it.
-  void SetDenseDrawing(int Scale, std::span<const std::uint8_t> Data);
-  bool HasDenseDrawing() const { return FDense != nullptr; }
+  // registered format, holds it at Scale times the resolution (1.5: half as
+  // many pixels again across and down, each side rounded half up). A graphic
+  // holds one drawing for each scale above 1; another drawing for a scale it
+  // has replaces that one. On a surface of S device pixels to a unit the
+  // graphic shows the least dense drawing of a scale S or more (its own image
+  // where S is 1 or less), shrunk to the device pixels of the rectangle it
+  // would fill anyway, so that sizes and layout stay as they are and only the
+  // detail grows; above its densest drawing, the densest. Nothing is stretched
+  // up from a drawing made for a lower scale while a denser one exists. Each
+  // drawing is decoded the first time a surface needs it; data of no
+  // registered format raises EInvalidGraphic here. Copies of the graphic share
+  // the drawings; a new image drops them.
+  void SetDenseDrawing(double Scale, std::span<const std::uint8_t> Data);
+  bool HasDenseDrawing() const { return !FDense.empty(); }
+  bool HasDenseDrawing(double Scale) const;
 
  protected:
   friend class TCanvas;
@@ -93,12 +99,12 @@ class TGraphic : public TPersistent {
   // of the same density: a stretched bar is then scaled once, not on every
   // paint.
   void DrawPixels(HDC DC, const TRect& Rect, const TPixelBuffer& Source);
-  // The pixels to show on DC: the dense drawing's when DC is dense enough for
-  // it and it decodes, else Image.
+  // The pixels to show on DC: those of the drawing SetDenseDrawing says DC
+  // shows, else (none is dense enough, or none decodes) Image.
   const TPixelBuffer& PixelsFor(HDC DC, const TPixelBuffer& Image);
-  // For Assign: share Source's dense drawing. For a new image: drop it.
+  // For Assign: share Source's dense drawings. For a new image: drop them.
   void AssignDenseDrawing(const TGraphic& Source) { FDense = Source.FDense; }
-  void DropDenseDrawing() { FDense.reset(); }
+  void DropDenseDrawing() { FDense.clear(); }
 
  private:
   struct TDenseDrawing;
@@ -106,7 +112,8 @@ class TGraphic : public TPersistent {
   TNotifyEvent FOnChange;
   TPixelBuffer FScaled;
   const TPixelBuffer* FScaledFrom = nullptr;
-  std::shared_ptr<TDenseDrawing> FDense;
+  // By scale, least dense first.
+  std::vector<std::shared_ptr<TDenseDrawing>> FDense;
 };
 
 enum TTransparentMode { tmAuto, tmFixed };
@@ -197,7 +204,7 @@ class TPicture : public TPersistent {
   void LoadFromMemory(std::span<const std::uint8_t> Data);
   // Gives the held graphic a denser drawing of itself (TGraphic::SetDenseDrawing);
   // raises EInvalidGraphic when the picture is empty.
-  void LoadDenseFromMemory(int Scale, std::span<const std::uint8_t> Data);
+  void LoadDenseFromMemory(double Scale, std::span<const std::uint8_t> Data);
 
   // Fired when the graphic is replaced, loaded or cleared, and whenever the
   // held graphic reports a change of its own.

@@ -1,6 +1,7 @@
 #include "platform/headless/window.h"
 
 #include "platform/base/messages.h"
+#include "platform/drawing/scale.h"
 #include "platform/headless/input.h"
 
 namespace headless {
@@ -77,8 +78,8 @@ void THeadlessWindow::Deactivate() {
 
 TPixelBuffer THeadlessWindow::Render() {
   FSurface = TPixelBuffer{};
-  FSurface.Width = Bounds.Width() * Scale;
-  FSurface.Height = Bounds.Height() * Scale;
+  FSurface.Width = draw::ToDevice(Bounds.Width(), Scale);
+  FSurface.Height = draw::ToDevice(Bounds.Height(), Scale);
   FSurface.Pixels.assign(static_cast<size_t>(FSurface.Width) * FSurface.Height, 0);
   {
     const draw::TContextHolder DC(draw::CreateBufferContext(FSurface, Scale));
@@ -89,7 +90,8 @@ TPixelBuffer THeadlessWindow::Render() {
 }
 
 TRect THeadlessWindow::PaintDamage() {
-  if (FSurface.Width != Bounds.Width() * Scale || FSurface.Height != Bounds.Height() * Scale) {
+  if (FSurface.Width != draw::ToDevice(Bounds.Width(), Scale) ||
+      FSurface.Height != draw::ToDevice(Bounds.Height(), Scale)) {
     Render();
     return Rect(0, 0, Bounds.Width(), Bounds.Height());
   }

@@ -69,8 +69,9 @@ class THeadlessWindow : public backend::NativeWindow {
   TRect NormalBounds;
   TColor Background = clWhite;
   // Device pixels to a unit of the window's surface: 2 stands for a window on
-  // a screen scaled by two. Coordinates and bounds stay in units.
-  int Scale = 1;
+  // a screen scaled by two, 1.5 for one at 144 DPI. Coordinates and bounds
+  // stay in units.
+  double Scale = 1;
   bool Shown = false;
   bool Active = false;
   TWindowState State = wsNormal;

@@ -1,5 +1,6 @@
 #include "platform/win32/backend.h"
 
+#include "platform/drawing/scale.h"
 #include "platform/png/pngimage.h"
 #include "platform/win32/native.h"
 
@@ -68,6 +69,18 @@ String ShellSafeAddress(const String& Address) {
   return Out;
 }
 
+// Device pixels to a unit on the primary monitor, where forms are made and
+// centred.
+double PrimaryScale() {
+  UINT X = 96, Y = 96;
+  const HMONITOR Primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (FAILED(GetDpiForMonitor(Primary, MDT_EFFECTIVE_DPI, &X, &Y)) || X == 0) return 1.0;
+  return draw::ScaleOfDpi(static_cast<int>(X));
+}
+
+// Screen pixels in the units forms are laid out in.
+TRect InUnits(const TRect& Device) { return TWin32Window::UnitBoundsOf(Device, PrimaryScale()); }
+
 class TWin32Backend final : public backend::Backend {
  public:
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override {
@@ -100,11 +113,14 @@ class TWin32Backend final : public backend::Backend {
     return Result > 32;
   }
 
-  TSize ScreenSize() const override { return TSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+  TSize ScreenSize() const override {
+    const TRect Screen = InUnits(Bounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    return TSize{Screen.Width(), Screen.Height()};
+  }
 
   TRect VirtualDesktop() const override {
-    return Bounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    return InUnits(Bounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                          GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
   }
 
   void Run() override {

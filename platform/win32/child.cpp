@@ -17,9 +17,13 @@ constexpr MSAAPROPID NameProperty = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0x
 
 }  // namespace
 
-TChildPlacement::TChildPlacement(TWin32Window& Parent, WinHWND Wnd) : FParent(Parent), FWnd(Wnd) { BringToFront(); }
+TChildPlacement::TChildPlacement(TWin32Window& Parent, WinHWND Wnd) : FParent(Parent), FWnd(Wnd) {
+  BringToFront();
+  FParent.AddChild(*this);
+}
 
 TChildPlacement::~TChildPlacement() {
+  FParent.RemoveChild(*this);
   FParent.SetChildToolTip(FWnd, String());
   // The annotation service asks a window's owner to take the window's
   // annotations back before the window goes.
@@ -28,8 +32,19 @@ TChildPlacement::~TChildPlacement() {
 }
 
 void TChildPlacement::SetBounds(const TRect& ParentBounds) {
-  SetWindowPos(FWnd, nullptr, ParentBounds.Left, ParentBounds.Top, std::max(0, ParentBounds.Width()),
-               std::max(0, ParentBounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+  FBounds = ParentBounds;
+  const TRect Device = draw::ToDevice(ParentBounds, FParent.Scale());
+  SetWindowPos(FWnd, nullptr, Device.Left, Device.Top, std::max(0, Device.Width()), std::max(0, Device.Height()),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TPointerTarget TChildPlacement::Pointer(HWND Handle) const {
+  return TPointerTarget{FParent.Units(), FWnd, Handle, Point(FBounds.Left, FBounds.Top)};
+}
+
+void TChildPlacement::ScaleChanged() {
+  SetBounds(FBounds);
+  if (OnScaleChanged) OnScaleChanged();
 }
 
 void TChildPlacement::SetVisible(bool Visible) { ShowWindow(FWnd, Visible ? SW_SHOWNA : SW_HIDE); }

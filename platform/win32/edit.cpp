@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/drawing/scale.h"
 #include "platform/gdi/context.h"
 #include "platform/win32/window.h"
 
@@ -35,6 +36,8 @@ TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle)
     : FHandle(Handle), FWnd(NewEditWindow(Parent)), FPlace(Parent, FWnd) {
   SetPropW(FWnd, EditProperty, this);
   SetWindowSubclass(FWnd, &Procedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // At another scale the text and the frame are drawn at other sizes.
+  FPlace.OnScaleChanged = [this] { SetFont(FFont); };
   SetFont(FFont);
   SetColor(FColor);
 }
@@ -51,10 +54,13 @@ TWin32Edit* TWin32Edit::Of(WinHWND Wnd) {
 }
 
 void TWin32Edit::SetBounds(const TRect& ParentBounds) {
-  RECT Old;
+  RECT Old, New;
   GetWindowRect(FWnd, &Old);
   FPlace.SetBounds(ParentBounds);
-  if (Old.right - Old.left == ParentBounds.Width()) return;
+  // The text area lies within the frame wherever the window's pixels fall.
+  SetFrameInsets(FInsets);
+  GetWindowRect(FWnd, &New);
+  if (Old.right - Old.left == New.right - New.left) return;
   // The EDIT keeps the scroll offset it worked out at the old width (text
   // given while the control had no size at all sits out of sight), so the
   // text is scrolled into view again from its start.
@@ -98,8 +104,10 @@ void TWin32Edit::SetSelection(backend::TSelection Selection) {
 
 void TWin32Edit::SetFont(const TFontData& Font) {
   FFont = Font;
-  SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(draw::GdiFont(Font)), FALSE);
-  SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+  const double Scale = FPlace.Parent().Scale();
+  SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(draw::GdiFont(Font, Scale)), FALSE);
+  const WORD Margin = static_cast<WORD>(draw::ToDevice(1, Scale));
+  SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Margin, Margin));
   // The text area is centred on the line height, which the font sets.
   SetFrameInsets(FInsets);
   InvalidateRect(FWnd, nullptr, TRUE);
@@ -113,7 +121,7 @@ void TWin32Edit::SetFont(const TFontData& Font) {
 void TWin32Edit::ColourCaret() {
   POINT Place{0, 0};
   GetCaretPos(&Place);
-  const int Height = draw::TextExtent(FFont, String()).cy;
+  const int Height = LineHeight();
   const TColor Text = ColorToRGB(FFont.Color);
   const TColor Back = ColorToRGB(FColor);
   const COLORREF Inverted =
@@ -197,15 +205,29 @@ void TWin32Edit::Changed() {
   if (!FSettingText) inbound::TextChanged(FHandle);
 }
 
-// The frame takes the insets; what room is left over the line height goes
-// above the text, so that a single line sits in the middle of the field as
-// it does in the other backends.
+int TWin32Edit::LineHeight() const {
+  return draw::TextExtent(draw::ScaledFont(FFont, FPlace.Parent().Scale()), String()).cy;
+}
+
+// The frame takes the insets, mapped to pixels as the form's layout is, so
+// that the text area meets the frame the class layer paints; what room is
+// left over the line height goes above the text, so that a single line sits
+// in the middle of the field as it does in the other backends.
 void TWin32Edit::CalcClient(RECT& R) const {
-  R.left += FInsets.Left;
-  R.top += FInsets.Top;
-  R.right -= FInsets.Right;
-  R.bottom -= FInsets.Bottom;
-  const int Line = draw::TextExtent(FFont, String()).cy;
+  const TRect& B = FPlace.Bounds();
+  const double Scale = FPlace.Parent().Scale();
+  const TPoint Corner = draw::ToDevice(Point(B.Left, B.Top), Scale);
+  const TRect Inside = OffsetRect(
+      draw::ToDevice(
+          Rect(B.Left + FInsets.Left, B.Top + FInsets.Top, B.Right - FInsets.Right, B.Bottom - FInsets.Bottom), Scale),
+      -Corner.X, -Corner.Y);
+  const int Width = R.right - R.left;
+  const int Height = R.bottom - R.top;
+  R.right = R.left + std::min(Width, Inside.Right);
+  R.bottom = R.top + std::min(Height, Inside.Bottom);
+  R.left += std::max(0, Inside.Left);
+  R.top += std::max(0, Inside.Top);
+  const int Line = LineHeight();
   const int Spare = (R.bottom - R.top) - Line;
   if (Spare > 1) R.top += Spare / 2;
   R.right = std::max(R.right, R.left);
@@ -220,11 +242,15 @@ void TWin32Edit::PaintFrame() {
   if (Width <= 0 || Height <= 0) return;
   RECT Client{0, 0, Width, Height};
   CalcClient(Client);
-  const draw::TContextHolder Surface(draw::CreateSurfaceContext(Width, Height));
-  draw::FillRect(Surface.get(), Rect(0, 0, Width, Height), FColor);
+  // Painted in units, with the pixels of the form's own surface.
+  const TRect& Units = FPlace.Bounds();
+  const draw::TContextHolder Surface(
+      draw::CreateSurfaceContext(Width, Height, FPlace.Parent().Scale(), Point(Units.Left, Units.Top)));
+  const TRect Area = Rect(0, 0, Units.Width(), Units.Height());
+  draw::FillRect(Surface.get(), Area, FColor);
   const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   FFrameDC = Surface.get();
-  inbound::Expose(FHandle, Surface.get(), Rect(0, 0, Width, Height));
+  inbound::Expose(FHandle, Surface.get(), Area);
   if (Alive.expired()) return;
   FFrameDC = nullptr;
   WinHDC Target = ::GetWindowDC(FWnd);
@@ -351,16 +377,16 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_MOUSEMOVE: {
       const LRESULT R = Native();
       if (FPointer.Entered(Wnd)) {
-        SendMouse(Wnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
+        SendMouse(FPlace.Pointer(FHandle), inbound::MouseAction::Enter, mbLeft, LParam);
         if (Alive.expired()) return R;
       }
-      SendMouse(Wnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
+      SendMouse(FPlace.Pointer(FHandle), inbound::MouseAction::Move, mbLeft, LParam);
       return R;
     }
     case WM_MOUSELEAVE: {
       const LRESULT R = Native();
       FPointer.Left();
-      SendMouseLeave(Wnd, FHandle);
+      SendMouseLeave(FPlace.Pointer(FHandle));
       return R;
     }
     // The EDIT acts first (focus, caret, selection), as a native edit does
@@ -372,7 +398,7 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_RBUTTONUP: {
       const LRESULT R = Native();
       if (Alive.expired()) return R;
-      SendButton(Wnd, FHandle, Msg, LParam);
+      SendButton(FPlace.Pointer(FHandle), Msg, LParam);
       return R;
     }
     default: return Native();

@@ -57,6 +57,8 @@ class TWin32Edit final : public backend::NativeEdit {
   void Changed();
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id, DWORD_PTR Data);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
+  // The height of a line of the font in device pixels.
+  int LineHeight() const;
   void CalcClient(RECT& Window) const;
   void PaintFrame();
   void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam);

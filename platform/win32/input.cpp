@@ -1,5 +1,7 @@
 #include "platform/win32/input.h"
 
+#include "platform/drawing/scale.h"
+
 namespace win32 {
 
 TShiftState ShiftState() {
@@ -15,37 +17,42 @@ TShiftState ShiftState() {
 
 TPoint PointOf(LPARAM LParam) { return Point(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))); }
 
-void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
+TPoint TUnitMapping::ClientUnits(WinHWND Wnd, TPoint Device) const {
+  POINT P{Device.X, Device.Y};
+  if (Wnd != Window) MapWindowPoints(Wnd, Window, &P, 1);
+  return draw::ToUnits(Point(P.x, P.y), Scale);
+}
+
+void SendMouse(const TPointerTarget& Target, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam) {
+  const TPoint Client = Target.Units.ClientUnits(Target.Wnd, PointOf(LParam));
   inbound::MouseInput Input;
   Input.Action = Action;
   Input.Button = Button;
-  Input.Client = PointOf(LParam);
-  POINT Screen{Input.Client.X, Input.Client.Y};
-  ClientToScreen(Wnd, &Screen);
-  Input.Screen = Point(Screen.x, Screen.y);
+  Input.Client = Point(Client.X - Target.Origin.X, Client.Y - Target.Origin.Y);
+  Input.Screen = Target.Units.ScreenUnits(Client);
   Input.Shift = ShiftState();
   Input.Time = static_cast<std::uint32_t>(GetMessageTime());
-  inbound::Mouse(Handle, Input);
+  inbound::Mouse(Target.Handle, Input);
 }
 
-void SendButton(WinHWND Wnd, HWND Handle, UINT Msg, LPARAM LParam) {
+void SendButton(const TPointerTarget& Target, UINT Msg, LPARAM LParam) {
   using enum inbound::MouseAction;
   switch (Msg) {
-    case WM_LBUTTONDOWN: return SendMouse(Wnd, Handle, Down, mbLeft, LParam);
-    case WM_LBUTTONUP: return SendMouse(Wnd, Handle, Up, mbLeft, LParam);
-    case WM_LBUTTONDBLCLK: return SendMouse(Wnd, Handle, DoubleClick, mbLeft, LParam);
-    case WM_RBUTTONDOWN: return SendMouse(Wnd, Handle, Down, mbRight, LParam);
-    case WM_RBUTTONUP: return SendMouse(Wnd, Handle, Up, mbRight, LParam);
-    case WM_RBUTTONDBLCLK: return SendMouse(Wnd, Handle, DoubleClick, mbRight, LParam);
-    case WM_MBUTTONDOWN: return SendMouse(Wnd, Handle, Down, mbMiddle, LParam);
-    case WM_MBUTTONUP: return SendMouse(Wnd, Handle, Up, mbMiddle, LParam);
-    case WM_MBUTTONDBLCLK: return SendMouse(Wnd, Handle, DoubleClick, mbMiddle, LParam);
+    case WM_LBUTTONDOWN: return SendMouse(Target, Down, mbLeft, LParam);
+    case WM_LBUTTONUP: return SendMouse(Target, Up, mbLeft, LParam);
+    case WM_LBUTTONDBLCLK: return SendMouse(Target, DoubleClick, mbLeft, LParam);
+    case WM_RBUTTONDOWN: return SendMouse(Target, Down, mbRight, LParam);
+    case WM_RBUTTONUP: return SendMouse(Target, Up, mbRight, LParam);
+    case WM_RBUTTONDBLCLK: return SendMouse(Target, DoubleClick, mbRight, LParam);
+    case WM_MBUTTONDOWN: return SendMouse(Target, Down, mbMiddle, LParam);
+    case WM_MBUTTONUP: return SendMouse(Target, Up, mbMiddle, LParam);
+    case WM_MBUTTONDBLCLK: return SendMouse(Target, DoubleClick, mbMiddle, LParam);
     default: return;
   }
 }
 
-void SendMouseLeave(WinHWND Wnd, HWND Handle) {
-  SendMouse(Wnd, Handle, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
+void SendMouseLeave(const TPointerTarget& Target) {
+  SendMouse(Target, inbound::MouseAction::Leave, mbLeft, MAKELPARAM(-1, -1));
 }
 
 bool TPointerTracking::Entered(WinHWND Wnd) {

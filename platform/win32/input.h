@@ -1,6 +1,6 @@
 // Translation of Windows' input messages into the terms of the class layer:
-// shift states, points, mouse buttons and the characters a key types, handed
-// to the inbound entry points for a control's native window.
+// shift states, points in units, mouse buttons and the characters a key
+// types, handed to the inbound entry points for a control's native window.
 #pragma once
 
 #include "platform/win32/native.h"
@@ -16,14 +16,40 @@ TShiftState ShiftState();
 // message gives it in.
 TPoint PointOf(LPARAM LParam);
 
-// Tells the class layer of a mouse event on Wnd, whose control is Handle;
-// LParam holds the client point as the mouse messages carry it.
-void SendMouse(WinHWND Wnd, HWND Handle, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
+// Where the units of a form's layout lie on its window: the window's scale
+// (device pixels to a unit) and where its client area's corner lies on the
+// screen in units, as the class layer knows the form's bounds.
+struct TUnitMapping {
+  WinHWND Window = nullptr;
+  double Scale = 1;
+  TPoint ScreenOrigin;
+
+  // A point of Wnd's client area (Window or a child of it) in device pixels
+  // as a point of Window's client area in units: the unit the pixel lies in,
+  // so that a click lands in the control that painted the pixel.
+  TPoint ClientUnits(WinHWND Wnd, TPoint Device) const;
+  // A point of Window's client area in units as a point of the screen in
+  // units.
+  TPoint ScreenUnits(TPoint Client) const { return Point(ScreenOrigin.X + Client.X, ScreenOrigin.Y + Client.Y); }
+};
+
+// The pointer on Wnd, which Handle's control is, lying at Origin (units) in
+// the form's client area; LParam holds Wnd's client point in device pixels
+// as the mouse messages carry it.
+struct TPointerTarget {
+  TUnitMapping Units;
+  WinHWND Wnd = nullptr;
+  HWND Handle = nullptr;
+  TPoint Origin;
+};
+
+// Tells the class layer of a mouse event on Target.
+void SendMouse(const TPointerTarget& Target, inbound::MouseAction Action, TMouseButton Button, LPARAM LParam);
 // The same for a button message (WM_LBUTTONDOWN to WM_MBUTTONDBLCLK), whose
 // button and action it says.
-void SendButton(WinHWND Wnd, HWND Handle, UINT Msg, LPARAM LParam);
-// The pointer has left Wnd.
-void SendMouseLeave(WinHWND Wnd, HWND Handle);
+void SendButton(const TPointerTarget& Target, UINT Msg, LPARAM LParam);
+// The pointer has left Target's window.
+void SendMouseLeave(const TPointerTarget& Target);
 
 // Whether the pointer is over a window: Windows reports its moves, and its
 // leaving only when asked to after it came in.

@@ -21,6 +21,7 @@ namespace win32 {
 inline const wchar_t* Wide(const String& Text) { return reinterpret_cast<const wchar_t*>(Text.c_str()); }
 inline RECT ToRect(const TRect& R) { return RECT{R.Left, R.Top, R.Right, R.Bottom}; }
 inline TRect FromRect(const RECT& R) { return Rect(R.left, R.top, R.right, R.bottom); }
+inline POINT ToPoint(TPoint P) { return POINT{P.X, P.Y}; }
 
 HINSTANCE Instance();
 

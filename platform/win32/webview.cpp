@@ -164,15 +164,19 @@ void TWin32WebView::PaintNotice() {
   const int Width = Client.right;
   const int Height = Client.bottom;
   if (Width > 0 && Height > 0) {
-    const draw::TContextHolder Surface(draw::CreateSurfaceContext(Width, Height));
-    draw::FillRect(Surface.get(), Rect(0, 0, Width, Height), FColor);
+    // In units, with the pixels of the form's own surface.
+    const TRect& Units = FPlace.Bounds();
+    const draw::TContextHolder Surface(
+        draw::CreateSurfaceContext(Width, Height, FPlace.Parent().Scale(), Point(Units.Left, Units.Top)));
+    draw::FillRect(Surface.get(), Rect(0, 0, Units.Width(), Units.Height()), FColor);
     if (!FNotice.empty()) {
       TFontData Font;
       Font.Name = u"宋体";
       Font.Height = -12;
       Font.Charset = GB2312_CHARSET;
       Font.Color = clWindowText;
-      draw::DrawTextRect(Surface.get(), Rect(16, 16, Width - 16, Height - 16), Font, FNotice, DT_LEFT | DT_NOPREFIX);
+      draw::DrawTextRect(Surface.get(), Rect(16, 16, Units.Width() - 16, Units.Height() - 16), Font, FNotice,
+                         DT_LEFT | DT_NOPREFIX);
     }
     draw::CopyToWindow(Surface.get(), Target, Rect(0, 0, Width, Height));
   }

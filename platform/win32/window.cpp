@@ -84,19 +84,76 @@ const TPixelBuffer* Nearest(const std::vector<TPixelBuffer>& Icons, int Side) {
 
 constexpr WPARAM HeldButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
+// The frame styles the window takes from the form's state; the others are
+// the form's own.
+constexpr DWORD FrameStyles = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX;
+
+bool IsSizingCode(LRESULT Code) { return Code >= HTLEFT && Code <= HTBOTTOMRIGHT; }
+
 }  // namespace
+
+DWORD TWin32Window::FrameStyle(DWORD Style, bool Sizeable) {
+  // Every form has the caption, the window menu and the minimise box, which
+  // give it the task bar's minimise and restore, its animations and
+  // Alt+Space, whatever border it names; the sizing border and the maximise
+  // box, which give it Snap and the maximise to the work area, only while
+  // the form offers resizing, so that a window that cannot be resized cannot
+  // be snapped or maximised either.
+  Style = (Style & ~(FrameStyles | WS_VISIBLE | WS_CHILD)) | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  return Sizeable ? Style | WS_THICKFRAME | WS_MAXIMIZEBOX : Style;
+}
+
+RECT TWin32Window::ClientRectFor(const RECT& Window, bool Maximized) {
+  if (!Maximized) return Window;
+  // Windows lets a maximised window with a sizing border overhang its
+  // monitor by the border's width; the client area is the work area, so
+  // that the form's edges are on the screen and the task bar stays free.
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&Window, MONITOR_DEFAULTTONEAREST), &Monitor)) return Window;
+  RECT Client;
+  if (!IntersectRect(&Client, &Window, &Monitor.rcWork)) return Window;
+  return Client;
+}
+
+TRect TWin32Window::DeviceBoundsOf(const TRect& Units, double Scale) {
+  return Bounds(draw::ToDevice(Units.Left, Scale), draw::ToDevice(Units.Top, Scale),
+                draw::ToDevice(Units.Width(), Scale), draw::ToDevice(Units.Height(), Scale));
+}
+
+TRect TWin32Window::UnitBoundsOf(const TRect& Device, double Scale) {
+  return Bounds(draw::ToUnits(Device.Left, Scale), draw::ToUnits(Device.Top, Scale),
+                draw::ToUnits(Device.Width(), Scale), draw::ToUnits(Device.Height(), Scale));
+}
 
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
 TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle) {
-  // The backend's windows have no decorations (see backend.h), so every form
-  // is a popup whatever border it names; the window menu and the minimise
-  // box give it the task bar's minimise and restore, and Alt+Space.
-  const DWORD Style = (Params.Style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
-  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", Style, 0, 0, 0, 0, nullptr, nullptr,
-                         Instance(), this);
+  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", FrameStyle(Params.Style, false), 0, 0, 0, 0,
+                         nullptr, nullptr, Instance(), this);
   if (!FWnd) throw Exception(u"Cannot create a window");
+  FDpi = GetDpiForWindow(FWnd);
 }
+
+TRect TWin32Window::ScreenRectOf(const TRect& Client) const {
+  POINT Origin{0, 0};
+  ClientToScreen(FWnd, &Origin);
+  return OffsetRect(draw::ToDevice(Client, Scale()), Origin.x, Origin.y);
+}
+
+TUnitMapping TWin32Window::Units() const { return TUnitMapping{FWnd, Scale(), Point(FBounds.Left, FBounds.Top)}; }
+
+TPointerTarget TWin32Window::Pointer() const { return TPointerTarget{Units(), FWnd, FHandle, TPoint{}}; }
+
+POINT TWin32Window::DevicePoint(TPoint Screen) const {
+  POINT P = ToPoint(draw::ToDevice(Point(Screen.X - FBounds.Left, Screen.Y - FBounds.Top), Scale()));
+  ClientToScreen(FWnd, &P);
+  return P;
+}
+
+void TWin32Window::AddChild(TScaledChild& Child) { FChildren.push_back(&Child); }
+
+void TWin32Window::RemoveChild(TScaledChild& Child) { std::erase(FChildren, &Child); }
 
 TWin32Window::~TWin32Window() {
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
@@ -126,9 +183,11 @@ void TWin32Window::SetIcons(const std::vector<TPixelBuffer>& Icons) {
   for (HICON Icon : Old) DestroyIcon(Icon);
 }
 
-void TWin32Window::SetBounds(const TRect& ScreenBounds) {
-  const int Width = std::max(1, ScreenBounds.Width());
-  const int Height = std::max(1, ScreenBounds.Height());
+void TWin32Window::SetBounds(const TRect& Units) {
+  const TRect ScreenBounds =
+      DeviceBoundsOf(Bounds(Units.Left, Units.Top, std::max(1, Units.Width()), std::max(1, Units.Height())), Scale());
+  const int Width = ScreenBounds.Width();
+  const int Height = ScreenBounds.Height();
   if (IsZoomed(FWnd) || IsIconic(FWnd)) {
     // Not where the window is now but where a restore will put it; the
     // placement counts from the work area's corner.
@@ -145,6 +204,8 @@ void TWin32Window::SetBounds(const TRect& ScreenBounds) {
     SetWindowPlacement(FWnd, &Placement);
     return;
   }
+  FBoundsDevice = ScreenBounds;
+  FBounds = Units;
   SetWindowPos(FWnd, nullptr, ScreenBounds.Left, ScreenBounds.Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -158,6 +219,7 @@ void TWin32Window::Show() { ShowWindow(FWnd, IsWindowVisible(FWnd) ? SW_SHOWNA :
 void TWin32Window::Hide() { ShowWindow(FWnd, SW_HIDE); }
 
 void TWin32Window::SetState(TWindowState State) {
+  UpdateFrame(State == wsMaximized);
   switch (State) {
     case wsMinimized: ShowWindow(FWnd, SW_MINIMIZE); break;
     case wsMaximized: ShowWindow(FWnd, SW_MAXIMIZE); break;
@@ -179,19 +241,21 @@ void TWin32Window::SetState(TWindowState State) {
 
 void TWin32Window::Invalidate(const TRect& Area) {
   if (Area.IsEmpty()) return;
-  const RECT R = ToRect(Area);
+  const RECT R = ToRect(draw::ToDevice(Area, Scale()));
   InvalidateRect(FWnd, &R, FALSE);
 }
 
 void TWin32Window::BeginMoveDrag(int, TPoint Screen, std::uint32_t) {
+  const POINT P = DevicePoint(Screen);
   ReleaseCapture();
-  SendMessageW(FWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(Screen.X, Screen.Y));
+  SendMessageW(FWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(P.x, P.y));
 }
 
 void TWin32Window::BeginResizeDrag(int HitCode, int, TPoint Screen, std::uint32_t) {
-  if (HitCode < HTLEFT || HitCode > HTBOTTOMRIGHT) return;
+  if (!IsSizingCode(HitCode)) return;
+  const POINT P = DevicePoint(Screen);
   ReleaseCapture();
-  SendMessageW(FWnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HitCode), MAKELPARAM(Screen.X, Screen.Y));
+  SendMessageW(FWnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HitCode), MAKELPARAM(P.x, P.y));
 }
 
 void TWin32Window::SetCursor(TCursor Cursor) {
@@ -260,15 +324,21 @@ LRESULT CALLBACK TWin32Window::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, L
 }
 
 // A placement that moves and sizes the window brings both WM_MOVE and
-// WM_SIZE; the class layer hears of it once.
+// WM_SIZE; the class layer hears of it once. The form's bounds are its
+// client area, which is the work area when the window is maximised.
 void TWin32Window::ReportPlacement() {
   if (IsIconic(FWnd)) return;
   RECT R;
-  GetWindowRect(FWnd, &R);
-  const TRect Bounds = FromRect(R);
-  if (Bounds == FReportedBounds) return;
-  FReportedBounds = Bounds;
-  inbound::Configure(FHandle, Bounds);
+  GetClientRect(FWnd, &R);
+  MapWindowPoints(FWnd, nullptr, reinterpret_cast<POINT*>(&R), 2);
+  const TRect Device = FromRect(R);
+  if (Device != FBoundsDevice) {
+    FBoundsDevice = Device;
+    FBounds = UnitBoundsOf(Device, Scale());
+  }
+  if (FBounds == FReported) return;
+  FReported = FBounds;
+  inbound::Configure(FHandle, FBounds);
 }
 
 void TWin32Window::ReportState(WPARAM SizeKind) {
@@ -278,14 +348,40 @@ void TWin32Window::ReportState(WPARAM SizeKind) {
   if (StateChanged(State)) inbound::WindowState(FHandle, State);
 }
 
-// A popup maximises over the whole monitor, task bar included; a form
-// maximises over the work area, as a captioned window does.
 void TWin32Window::KeepWorkArea(MINMAXINFO& Info) const {
   MONITORINFO Monitor{};
   Monitor.cbSize = sizeof Monitor;
   if (!GetMonitorInfoW(MonitorFromWindow(FWnd, MONITOR_DEFAULTTONEAREST), &Monitor)) return;
   Info.ptMaxPosition = POINT{Monitor.rcWork.left - Monitor.rcMonitor.left, Monitor.rcWork.top - Monitor.rcMonitor.top};
   Info.ptMaxSize = POINT{Monitor.rcWork.right - Monitor.rcWork.left, Monitor.rcWork.bottom - Monitor.rcWork.top};
+}
+
+bool TWin32Window::OffersResizing() const {
+  if (FBounds.IsEmpty()) return false;
+  const TPoint Corner = Point(FBounds.Right - 1, FBounds.Bottom - 1);
+  return IsSizingCode(inbound::HitTest(FHandle, Corner));
+}
+
+void TWin32Window::UpdateFrame(bool Maximizing) {
+  const auto Old = static_cast<DWORD>(GetWindowLongPtrW(FWnd, GWL_STYLE));
+  const DWORD New = (Old & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE)) |
+                    FrameStyle(Old, Maximizing || IsZoomed(FWnd) || OffersResizing());
+  if (New == Old) return;
+  SetWindowLongPtrW(FWnd, GWL_STYLE, static_cast<LONG_PTR>(New));
+  SetWindowPos(FWnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+// The window keeps its size in units: Windows suggests a rectangle at the
+// new DPI, the children are placed again and the whole form is painted
+// again at the new scale.
+void TWin32Window::DpiChanged(UINT Dpi, const RECT& Suggested) {
+  FDpi = Dpi;
+  FBoundsDevice = TRect{};
+  SetWindowPos(FWnd, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+               Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (TScaledChild* Child : std::vector<TScaledChild*>(FChildren)) Child->ScaleChanged();
+  InvalidateRect(FWnd, nullptr, FALSE);
 }
 
 void TWin32Window::Paint() {
@@ -295,17 +391,18 @@ void TWin32Window::Paint() {
   GetClientRect(FWnd, &Client);
   const int Width = Client.right - Client.left;
   const int Height = Client.bottom - Client.top;
-  if (!FSurface || FSurface->Width != Width || FSurface->Height != Height) {
+  if (!FSurface || FSurface->Width != Width || FSurface->Height != Height || FSurface->Scale != Scale()) {
     FSurface.reset();
-    FSurface.reset(draw::CreateSurfaceContext(Width, Height));
+    FSurface.reset(draw::CreateSurfaceContext(Width, Height, Scale()));
   }
-  const TRect Damage = IntersectRect(FromRect(Paint.rcPaint), Rect(0, 0, Width, Height));
+  // The form paints the units that cover the damaged pixels.
+  const TRect Damage = draw::UnitsCovering(IntersectRect(FromRect(Paint.rcPaint), Rect(0, 0, Width, Height)), Scale());
   if (!Damage.IsEmpty()) {
     draw::PushClip(FSurface.get(), Damage, Point(0, 0));
     draw::FillRect(FSurface.get(), Damage, FColor);
     inbound::Expose(FHandle, FSurface.get(), Damage);
     draw::PopClip(FSurface.get());
-    draw::CopyToWindow(FSurface.get(), Target, Damage);
+    draw::CopyToWindow(FSurface.get(), Target, draw::ToDevice(Damage, Scale()));
   }
   EndPaint(FWnd, &Paint);
 }
@@ -314,10 +411,23 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
   switch (Msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
+    case WM_NCCALCSIZE: {
+      // No frame, caption or border line: the client area is the window.
+      RECT& Proposed =
+          WParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0] : *reinterpret_cast<RECT*>(LParam);
+      Proposed = ClientRectFor(Proposed, IsZoomed(FWnd));
+      return 0;
+    }
+    // There is no frame to paint, and Windows must not paint its own.
+    case WM_NCPAINT: return 0;
+    case WM_NCACTIVATE: return DefWindowProcW(FWnd, Msg, WParam, -1);
     case WM_NCHITTEST: {
       const LRESULT Native = DefWindowProcW(FWnd, Msg, WParam, LParam);
       if (Native != HTCLIENT) return Native;
-      return inbound::HitTest(FHandle, PointOf(LParam));
+      POINT P = ToPoint(PointOf(LParam));
+      ScreenToClient(FWnd, &P);
+      const TUnitMapping Mapping = Units();
+      return inbound::HitTest(FHandle, Mapping.ScreenUnits(Mapping.ClientUnits(FWnd, Point(P.x, P.y))));
     }
     case WM_SETCURSOR:
       if (reinterpret_cast<WinHWND>(WParam) == FWnd && LOWORD(LParam) == HTCLIENT) {
@@ -326,12 +436,12 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       }
       return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_MOUSEMOVE:
-      if (FPointer.Entered(FWnd)) SendMouse(FWnd, FHandle, inbound::MouseAction::Enter, mbLeft, LParam);
-      SendMouse(FWnd, FHandle, inbound::MouseAction::Move, mbLeft, LParam);
+      if (FPointer.Entered(FWnd)) SendMouse(Pointer(), inbound::MouseAction::Enter, mbLeft, LParam);
+      SendMouse(Pointer(), inbound::MouseAction::Move, mbLeft, LParam);
       return 0;
     case WM_MOUSELEAVE:
       FPointer.Left();
-      SendMouseLeave(FWnd, FHandle);
+      SendMouseLeave(Pointer());
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -341,13 +451,13 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_MBUTTONDBLCLK:
       // Held, the mouse stays with the window, so the release arrives too.
       SetCapture(FWnd);
-      SendButton(FWnd, FHandle, Msg, LParam);
+      SendButton(Pointer(), Msg, LParam);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       if ((WParam & HeldButtons) == 0 && GetCapture() == FWnd) ReleaseCapture();
-      SendButton(FWnd, FHandle, Msg, LParam);
+      SendButton(Pointer(), Msg, LParam);
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -378,12 +488,29 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
         default: return DefWindowProcW(FWnd, Msg, WParam, LParam);
       }
     case WM_CLOSE: inbound::CloseRequest(FHandle); return 0;
-    case WM_GETMINMAXINFO: KeepWorkArea(*reinterpret_cast<MINMAXINFO*>(LParam)); return 0;
+    case WM_GETMINMAXINFO:
+      // Wine hands a window whose client area is smaller than the window to
+      // the X window manager as a framed one, which then draws a title bar
+      // over the form: under Wine the maximised window is the work area
+      // from the start. Windows lets it overhang, and WM_NCCALCSIZE keeps
+      // the client area to the work area.
+      if (UnderWine()) KeepWorkArea(*reinterpret_cast<MINMAXINFO*>(LParam));
+      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     case WM_MOVE: ReportPlacement(); return 0;
     case WM_SIZE:
       ReportPlacement();
       ReportState(WParam);
+      UpdateFrame();
       return 0;
+    case WM_GETDPISCALEDSIZE: {
+      // The size the form's units take at the new DPI, rounded as they are
+      // everywhere, rather than the old size scaled.
+      if (IsZoomed(FWnd) || FBounds.IsEmpty()) return FALSE;
+      const TRect Device = DeviceBoundsOf(FBounds, draw::ScaleOfDpi(static_cast<int>(WParam)));
+      *reinterpret_cast<SIZE*>(LParam) = SIZE{Device.Width(), Device.Height()};
+      return TRUE;
+    }
+    case WM_DPICHANGED: DpiChanged(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam)); return 0;
     case WM_ACTIVATE:
       if (LOWORD(WParam) == WA_INACTIVE) {
         WinHWND Focus = GetFocus();

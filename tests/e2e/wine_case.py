@@ -2,16 +2,14 @@
 server and checks as app_case, with what Wine changes: Wine has no HTML
 engine here, so the program hands an accepted query's address to the
 desktop's default browser (through Wine's winebrowser and xdg-open), where a
-recording browser (app_case.RecordingBrowser) receives it; Wine draws
-the message boxes; and a maximised window without a caption covers the whole
-screen here, which Wine tells X as full screen rather than maximised.
+recording browser (app_case.RecordingBrowser) receives it; and Wine draws
+the message boxes. A maximised window is maximised for X as on Linux
+(_NET_WM_STATE), over the work area.
 
 ctest starts the program through tests/wine/wine-run.sh, named by
 $TORVANE_APP_RUNNER."""
 
-from app_case import MAXIMIZED, SCREEN, AppCase, RecordingBrowser, harness
-
-FULL_SCREEN = {"FULLSCREEN"}
+from app_case import SCREEN, AppCase, RecordingBrowser, harness
 
 class WineAppCase(AppCase):
     # The first start in a test may also start Wine's server.
@@ -24,10 +22,6 @@ class WineAppCase(AppCase):
 
     def opened_addresses(self):
         return self.browser.opened()
-
-    def maximised(self):
-        state = self.window.net_wm_state()
-        return MAXIMIZED <= state or FULL_SCREEN <= state
 
     def query(self, seller, keyword):
         """Types both fields, presses Enter and waits until the default

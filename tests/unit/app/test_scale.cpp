@@ -1,7 +1,7 @@
-// The main window on a screen scaled by two (the headless window's surface at
-// two device pixels to a unit): every button shows its picture drawn at
-// twice the resolution, pixel for pixel, over what lies beneath it, and the
-// layout in units is the one of a plain screen.
+// The main window on scaled screens (the headless window's surface at 1.25,
+// 1.5, 1.75 and 2 device pixels to a unit, as Windows at 120 to 192 DPI):
+// every button shows its picture drawn at that scale, pixel for pixel, over
+// what lies beneath it, and the layout in units is the one of a plain screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "app/icons.h"
 #include "app/resources.h"
 #include "app/uFmNoBorderCustom.h"
+#include "platform/drawing/scale.h"
 #include "platform/forms/application.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/window.h"
@@ -51,7 +52,6 @@ class AppScaleTest : public ::testing::Test {
     Form = FmNoBorderCustom;
     App->Run();
     Window = Backend.WindowOf(Form->Handle());
-    Window->Scale = 2;
   }
   ~AppScaleTest() override {
     TComponent::Free(App);
@@ -64,9 +64,15 @@ class AppScaleTest : public ::testing::Test {
   headless::THeadlessWindow* Window = nullptr;
 };
 
+// The folder of each scale's pictures.
+const struct {
+  double Scale;
+  const char* Folder;
+} Scales[] = {{1.25, "1.25x/"}, {1.5, "1.5x/"}, {1.75, "1.75x/"}, {2.0, "2x/"}};
+
 }  // namespace
 
-TEST_F(AppScaleTest, ButtonsShowTheirDoubleResolutionPicturesPixelForPixel) {
+TEST_F(AppScaleTest, ButtonsShowThePicturesDrawnAtTheirScalePixelForPixel) {
   struct Case {
     const char* Name;
     TFsImageButton* TFmNoBorderCustom::*Button;
@@ -79,85 +85,96 @@ TEST_F(AppScaleTest, ButtonsShowTheirDoubleResolutionPicturesPixelForPixel) {
       {"close", &TFmNoBorderCustom::btnClose, false, "close-normal.png"},
       {"close under the pointer", &TFmNoBorderCustom::btnClose, true, "close-hover.png"},
   };
-  for (const Case& Each : Cases) {
-    SCOPED_TRACE(Each.Name);
-    TFsImageButton* Button = Form->*Each.Button;
-    const TRect Bounds = Button->BoundsRect();
-    const TPixelBuffer Dense = Decode("2x/" + Each.Picture);
-    const TPixelBuffer Plain = Decode(Each.Picture);
-    ASSERT_EQ(Dense.Width, 2 * Bounds.Width());
-    ASSERT_EQ(Dense.Height, 2 * Bounds.Height());
-    // The test can tell the two apart: the 1x picture doubled pixel by pixel
-    // is not the 2x one.
-    int Doubled = 0;
-    for (int Y = 0; Y < Dense.Height; ++Y)
-      for (int X = 0; X < Dense.Width; ++X) Doubled += LargestChannelGap(Dense.At(X, Y), Plain.At(X / 2, Y / 2)) > 8;
-    ASSERT_GT(Doubled, 20);
+  for (const auto& [Scale, Folder] : Scales)
+    for (const Case& Each : Cases) {
+      SCOPED_TRACE(std::string(Folder) + Each.Picture);
+      Window->Scale = Scale;
+      TFsImageButton* Button = Form->*Each.Button;
+      const TRect Device = draw::ToDevice(Button->BoundsRect(), Scale);
+      const TPixelBuffer Dense = Decode(Folder + Each.Picture);
+      ASSERT_EQ(Dense.Width, Device.Width());
+      ASSERT_EQ(Dense.Height, Device.Height());
+      // The test can tell the two apart: the plain picture enlarged is not
+      // the one drawn for the scale.
+      const TPixelBuffer Enlarged = draw::ScaleImage(Decode(Each.Picture), Dense.Width, Dense.Height);
+      int Different = 0;
+      for (size_t I = 0; I < Dense.Pixels.size(); ++I)
+        Different += LargestChannelGap(Dense.Pixels[I], Enlarged.Pixels[I]) > 8;
+      ASSERT_GT(Different, 20);
 
-    Window->MouseMove(200, 140);
-    Button->SetVisible(false);
-    const TPixelBuffer Beneath = Window->Render();
-    Button->SetVisible(true);
-    if (Each.Hovered) Window->MouseMove(Bounds.Left + 10, Bounds.Top + 10);
-    const TPixelBuffer Shown = Window->Render();
-    ASSERT_EQ(Shown.Width, 2 * Form->ClientWidth());
-    ASSERT_EQ(Shown.Height, 2 * Form->ClientHeight());
+      Window->MouseMove(200, 140);
+      Button->SetVisible(false);
+      const TPixelBuffer Beneath = Window->Render();
+      Button->SetVisible(true);
+      if (Each.Hovered) Window->MouseMove(Button->Left() + 10, Button->Top() + 10);
+      const TPixelBuffer Shown = Window->Render();
+      ASSERT_EQ(Shown.Width, draw::ToDevice(Form->ClientWidth(), Scale));
+      ASSERT_EQ(Shown.Height, draw::ToDevice(Form->ClientHeight(), Scale));
 
-    int Wrong = 0;
-    for (int Y = 0; Y < Dense.Height; ++Y)
-      for (int X = 0; X < Dense.Width; ++X) {
-        const int DX = 2 * Bounds.Left + X, DY = 2 * Bounds.Top + Y;
-        if (LargestChannelGap(Shown.At(DX, DY), Over(Dense.At(X, Y), Beneath.At(DX, DY))) > 1 && ++Wrong <= 3)
-          ADD_FAILURE() << "device pixel " << DX << "," << DY << std::hex << ": 0x" << Shown.At(DX, DY)
-                        << ", the picture over what lies beneath gives 0x" << Over(Dense.At(X, Y), Beneath.At(DX, DY));
-      }
-    EXPECT_EQ(Wrong, 0);
-  }
+      int Wrong = 0;
+      for (int Y = 0; Y < Dense.Height; ++Y)
+        for (int X = 0; X < Dense.Width; ++X) {
+          const int DX = Device.Left + X, DY = Device.Top + Y;
+          if (LargestChannelGap(Shown.At(DX, DY), Over(Dense.At(X, Y), Beneath.At(DX, DY))) > 1 && ++Wrong <= 3)
+            ADD_FAILURE() << "device pixel " << DX << "," << DY << std::hex << ": 0x" << Shown.At(DX, DY)
+                          << ", the picture over what lies beneath gives 0x"
+                          << Over(Dense.At(X, Y), Beneath.At(DX, DY));
+        }
+      EXPECT_EQ(Wrong, 0);
+    }
 }
 
 TEST_F(AppScaleTest, TheLayoutInUnitsIsThatOfAPlainScreen) {
   // The title's text lands where it does at scale 1, to the unit.
-  const auto TitleBox = [&](int Scale) {
+  const auto TitleBox = [&](double Scale) {
     Window->Scale = Scale;
     const TPixelBuffer Out = Window->Render();
     TRect Box{Out.Width, Out.Height, 0, 0};
-    for (int Y = 0; Y < 31 * Scale; ++Y)
+    for (int Y = 0; Y < draw::ToDevice(31, Scale); ++Y)
       for (int X = 0; X < Out.Width / 2; ++X)
         // The title's light green at half cover or more: green well above the
         // bar's 166, blue below the bar's 218 and the outline's 255.
         if (((Out.At(X, Y) >> 8) & 0xFF) > 205 && (Out.At(X, Y) & 0xFF) < 205) {
-          Box.Left = std::min(Box.Left, X / Scale);
-          Box.Top = std::min(Box.Top, Y / Scale);
-          Box.Right = std::max(Box.Right, X / Scale + 1);
-          Box.Bottom = std::max(Box.Bottom, Y / Scale + 1);
+          const TPoint Unit = draw::ToUnits(Point(X, Y), Scale);
+          Box.Left = std::min(Box.Left, Unit.X);
+          Box.Top = std::min(Box.Top, Unit.Y);
+          Box.Right = std::max(Box.Right, Unit.X + 1);
+          Box.Bottom = std::max(Box.Bottom, Unit.Y + 1);
         }
     return Box;
   };
   const TRect One = TitleBox(1);
-  const TRect Two = TitleBox(2);
   ASSERT_FALSE(One.IsEmpty());
-  EXPECT_LE(std::abs(One.Left - Two.Left), 1);
-  EXPECT_LE(std::abs(One.Top - Two.Top), 1);
-  EXPECT_LE(std::abs(One.Right - Two.Right), 1);
-  EXPECT_LE(std::abs(One.Bottom - Two.Bottom), 1);
+  for (const auto& [Scale, Folder] : Scales) {
+    SCOPED_TRACE(Folder);
+    const TRect Scaled = TitleBox(Scale);
+    // The Song face draws its 12-pixel characters from hand-made bitmaps,
+    // whose ink sits up to a unit higher than that of its outlines at the
+    // 15 to 21 pixels of the fractional scales.
+    const int Reach = Scale == 2 ? 1 : 2;
+    EXPECT_LE(std::abs(One.Left - Scaled.Left), 1);
+    EXPECT_LE(std::abs(One.Top - Scaled.Top), Reach);
+    EXPECT_LE(std::abs(One.Right - Scaled.Right), 1);
+    EXPECT_LE(std::abs(One.Bottom - Scaled.Bottom), Reach);
+  }
   EXPECT_GE(One.Left, Form->lbTitle->Left());
   EXPECT_EQ(Form->btQuery->BoundsRect(), Rect(280, 80, 340, 100));
   EXPECT_EQ(Form->btnClose->BoundsRect(), Rect(353, 0, 381, 31));
 }
 
-TEST_F(AppScaleTest, EveryPictureOfTheWindowHasItsDoubleResolutionDrawing) {
+TEST_F(AppScaleTest, EveryPictureOfTheWindowHasItsDrawingForEveryScale) {
   const TFsImageButton* Buttons[] = {Form->btQuery, Form->btnMinimize, Form->btnMaximize, Form->btnRestore,
                                      Form->btnClose};
   for (const TFsImageButton* Button : Buttons) {
     SCOPED_TRACE(ToUtf8(Button->Name()));
     for (TFsPicture* Picture : {Button->Picture(), Button->MouseOverPicture(), Button->MouseDownPicture()}) {
       if (!Picture->Picture()->Graphic()) continue;
-      EXPECT_TRUE(Picture->Picture()->Graphic()->HasDenseDrawing());
+      for (const auto& Each : Scales) EXPECT_TRUE(Picture->Picture()->Graphic()->HasDenseDrawing(Each.Scale));
     }
   }
   for (const TImage* Image : {Form->imgTop, Form->imgBottom, Form->imgBottomLogo}) {
     SCOPED_TRACE(ToUtf8(Image->Name()));
-    EXPECT_TRUE(Image->Picture()->Graphic()->HasDenseDrawing());
+    for (const auto& Each : Scales) EXPECT_TRUE(Image->Picture()->Graphic()->HasDenseDrawing(Each.Scale));
   }
 }
 

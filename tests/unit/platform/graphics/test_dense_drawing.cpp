@@ -1,7 +1,9 @@
-// Pictures on scaled surfaces: a graphic with a drawing at twice the
-// resolution keeps its size, shows that drawing pixel for pixel where the
-// surface has two device pixels to a unit, and its own image elsewhere; a
-// form definition gives a picture the drawing the resolver keeps under 2x/.
+// Pictures on scaled surfaces: a graphic with drawings at higher resolutions
+// keeps its size, shows the drawing made for the surface's scale pixel for
+// pixel, composes a scale it has no drawing for from the next denser one
+// (shrunk, averaging) rather than stretching a less dense one, and shows
+// its own image on a plain surface; a form definition gives a picture the
+// drawings the resolver keeps under 1.25x/ to 2x/.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/pictures.h"
 #include "platform/headless/backend.h"
+#include "platform/drawing/scale.h"
 #include "platform/png/pngimage.h"
 #include "png_samples.h"
 
@@ -49,10 +52,10 @@ Bytes PlainPng() {
 Bytes DensePng() { return Png(4, 4, DenseColour); }
 
 // A white surface of Width x Height units at Scale, with Paint run on it.
-TPixelBuffer Surface(int Scale, int Width, int Height, const std::function<void(TCanvas&)>& Paint) {
+TPixelBuffer Surface(double Scale, int Width, int Height, const std::function<void(TCanvas&)>& Paint) {
   TPixelBuffer Buffer;
-  Buffer.Width = Width * Scale;
-  Buffer.Height = Height * Scale;
+  Buffer.Width = draw::ToDevice(Width, Scale);
+  Buffer.Height = draw::ToDevice(Height, Scale);
   Buffer.Pixels.assign(static_cast<size_t>(Buffer.Width) * Buffer.Height, White);
   {
     const draw::TContextHolder DC(draw::CreateBufferContext(Buffer, Scale));
@@ -65,10 +68,10 @@ TPixelBuffer Surface(int Scale, int Width, int Height, const std::function<void(
 }
 
 TEST(DeviceScale, IsTheBuffersPixelsToAUnitAndSurvivesAClip) {
-  for (int Scale : {1, 2, 3}) {
+  for (double Scale : {1.0, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(Scale);
     TPixelBuffer Buffer;
-    Buffer.Width = Buffer.Height = 4 * Scale;
+    Buffer.Width = Buffer.Height = draw::ToDevice(4, Scale);
     const draw::TContextHolder DC(draw::CreateBufferContext(Buffer, Scale));
     EXPECT_DOUBLE_EQ(draw::DeviceScale(DC.get()), Scale);
     draw::PushClip(DC.get(), Rect(1, 1, 3, 3), Point(1, 1));
@@ -141,6 +144,7 @@ TEST(DenseDrawing, RefusesWhatIsNoPictureAndAPictureWithoutAnImage) {
   Image.LoadFromMemory(PlainPng());
   EXPECT_THROW(Image.SetDenseDrawing(2, Bytes{1, 2, 3, 4, 5, 6, 7, 8}), EInvalidGraphic);
   EXPECT_THROW(Image.SetDenseDrawing(1, DensePng()), EInvalidGraphic);
+  EXPECT_THROW(Image.SetDenseDrawing(0.5, DensePng()), EInvalidGraphic);
   EXPECT_FALSE(Image.HasDenseDrawing());
   TPicture Empty;
   EXPECT_THROW(Empty.LoadDenseFromMemory(2, DensePng()), EInvalidGraphic);
@@ -175,10 +179,92 @@ TEST(DenseDrawing, AColourKeyedBitmapKeysItsDenseDrawingToo) {
   EXPECT_EQ(One.At(0, 0), Opaque(255, 0, 0));
 }
 
-TEST(DenseDrawing, AFormDefinitionTakesTheResolversDrawingUnderTwoX) {
+// A picture of four units square in one colour for its own image, one for
+// its drawing at 1.5 and one for its drawing at 2, each drawing uniform, so
+// that which one a surface shows reads off any pixel whatever the scaling.
+const std::uint32_t AtOneAndAHalf = Opaque(200, 60, 0);
+const std::uint32_t AtTwo = Opaque(0, 120, 200);
+TPngImage& ThreeDrawings(TPngImage& Image) {
+  Image.LoadFromMemory(Png(4, 4, [](int, int) { return Plain; }));
+  Image.SetDenseDrawing(2, Png(8, 8, [](int, int) { return AtTwo; }));
+  Image.SetDenseDrawing(1.5, Png(6, 6, [](int, int) { return AtOneAndAHalf; }));
+  return Image;
+}
+
+TEST(DenseDrawing, EachScaleShowsTheLeastDenseDrawingThatIsDenseEnough) {
+  TPngImage Image;
+  ThreeDrawings(Image);
+  EXPECT_TRUE(Image.HasDenseDrawing(1.5));
+  EXPECT_TRUE(Image.HasDenseDrawing(2));
+  EXPECT_FALSE(Image.HasDenseDrawing(1.25));
+  const struct {
+    double Scale;
+    std::uint32_t Shown;
+  } Cases[] = {
+      {0.75, Plain},
+      {1.0, Plain},
+      {1.25, AtOneAndAHalf},
+      {1.5, AtOneAndAHalf},
+      {144 / 96.0, AtOneAndAHalf},
+      {1.75, AtTwo},
+      {2.0, AtTwo},
+      {3.0, AtTwo},  // above the densest drawing, the densest
+      {110 / 96.0, AtOneAndAHalf},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Scale);
+    const TPixelBuffer Out = Surface(C.Scale, 6, 6, [&](TCanvas& Canvas) { Canvas.Draw(1, 1, &Image); });
+    const TRect Picture = draw::ToDevice(Rect(1, 1, 5, 5), C.Scale);
+    int Wrong = 0;
+    for (int Y = 0; Y < Out.Height; ++Y)
+      for (int X = 0; X < Out.Width; ++X)
+        Wrong += Out.At(X, Y) !=
+                 (X >= Picture.Left && X < Picture.Right && Y >= Picture.Top && Y < Picture.Bottom ? C.Shown : White);
+    EXPECT_EQ(Wrong, 0);
+  }
+}
+
+TEST(DenseDrawing, AScaleWithoutADrawingIsComposedFromTheNextDenserOneByAveraging) {
+  // Black and white columns one pixel wide at 2; at 1.75 each pixel covers
+  // parts of two columns. Picked pixel by pixel, the result would hold only
+  // black and white; averaged, most pixels are grey, and the whole is as
+  // light as the drawing.
+  TPngImage Image;
+  Image.LoadFromMemory(Png(4, 4, [](int, int) { return Opaque(255, 0, 0); }));
+  Image.SetDenseDrawing(2, Png(8, 8, [](int X, int) { return X % 2 ? White : Opaque(0, 0, 0); }));
+  const TPixelBuffer Out = Surface(1.75, 4, 4, [&](TCanvas& Canvas) { Canvas.Draw(0, 0, &Image); });
+  ASSERT_EQ(Out.Width, 7);
+  int Grey = 0;
+  long long Light = 0;
+  for (int Y = 0; Y < 7; ++Y)
+    for (int X = 0; X < 7; ++X) {
+      const std::uint32_t P = Out.At(X, Y);
+      const int R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, B = P & 0xFF;
+      EXPECT_TRUE(R == G && G == B) << "no red of the plain image at " << X << "," << Y;
+      Grey += R > 40 && R < 215;
+      Light += R;
+    }
+  EXPECT_GE(Grey, 7 * 7 / 2);
+  EXPECT_NEAR(static_cast<double>(Light) / (7 * 7), 127.5, 20);
+}
+
+TEST(DenseDrawing, ADrawingThatDoesNotDecodeGivesWayToTheOthers) {
+  Bytes Broken = Png(8, 8, [](int, int) { return AtTwo; });
+  Broken.resize(40);
+  TPngImage Image;
+  ThreeDrawings(Image);
+  Image.SetDenseDrawing(2, Broken);  // replaces the good one
+  const TPixelBuffer Two = Surface(2, 4, 4, [&](TCanvas& C) { C.Draw(0, 0, &Image); });
+  EXPECT_EQ(Two.At(3, 3), AtOneAndAHalf);
+}
+
+TEST(DenseDrawing, AFormDefinitionTakesTheResolversDrawingsOfEveryScale) {
   headless::Install();
   TApplication* App = new TApplication();
-  std::map<std::string, Bytes> Files = {{"p.png", PlainPng()}, {"2x/p.png", DensePng()}, {"q.png", PlainPng()}};
+  std::map<std::string, Bytes> Files = {{"p.png", PlainPng()},
+                                        {"2x/p.png", DensePng()},
+                                        {"1.5x/p.png", Png(3, 3, [](int, int) { return AtOneAndAHalf; })},
+                                        {"q.png", PlainPng()}};
   const TResourceResolver Resolve = [&](std::string_view Name) -> std::span<const std::uint8_t> {
     const auto Found = Files.find(std::string(Name));
     return Found == Files.end() ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(Found->second);
@@ -193,7 +279,9 @@ TEST(DenseDrawing, AFormDefinitionTakesTheResolversDrawingUnderTwoX) {
   auto* WithTwin = dynamic_cast<TImage*>(Form->FindComponent(u"withTwin"));
   auto* Alone = dynamic_cast<TImage*>(Form->FindComponent(u"alone"));
   ASSERT_TRUE(WithTwin && Alone);
-  EXPECT_TRUE(WithTwin->Picture()->Graphic()->HasDenseDrawing());
+  EXPECT_TRUE(WithTwin->Picture()->Graphic()->HasDenseDrawing(2));
+  EXPECT_TRUE(WithTwin->Picture()->Graphic()->HasDenseDrawing(1.5));
+  EXPECT_FALSE(WithTwin->Picture()->Graphic()->HasDenseDrawing(1.25));
   EXPECT_EQ(WithTwin->Picture()->Width(), 2);
   EXPECT_FALSE(Alone->Picture()->Graphic()->HasDenseDrawing());
   TComponent::Free(App);
