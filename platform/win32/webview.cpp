@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/drawing/scale.h"
 #include "platform/gdi/comref.h"
 #include "platform/gdi/context.h"
 #include "platform/win32/browser_site.h"
@@ -69,6 +70,7 @@ TWin32WebView::TWin32WebView(TWin32Window& Parent, HWND Handle)
     : FHandle(Handle), FWnd(NewPageWindow(Parent)), FPlace(Parent, FWnd), FColor(Parent.BackgroundColor()) {
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(FWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  FPlace.OnScaleChanged = [this] { PlaceLine(); };
 }
 
 TWin32WebView::~TWin32WebView() {
@@ -114,8 +116,11 @@ void TWin32WebView::PlaceLine() {
     SetWindowLongPtrW(FLineWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(FLineWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LineProcedure));
   }
+  // In the form's units, mapped by edges as the view itself is, so that the
+  // line meets the view's top edge at every scale.
+  const TRect Device = draw::ToDevice(OffsetRect(FLine, FBounds.Left, FBounds.Top), FPlace.Parent().Scale());
   // No window to go after: the top of the stack, above the view's.
-  SetWindowPos(FLineWnd, nullptr, FBounds.Left + FLine.Left, FBounds.Top + FLine.Top, FLine.Width(), FLine.Height(),
+  SetWindowPos(FLineWnd, nullptr, Device.Left, Device.Top, Device.Width(), Device.Height(),
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
