@@ -26,7 +26,7 @@ class TWin32WebView final : public backend::NativeWebView {
   void SetVisible(bool Visible) override { FPlace.SetVisible(Visible); }
   void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
   void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
-  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name); }
+  void SetAccessibleName(const String& Name) override;
   void BringToFront() override { FPlace.BringToFront(); }
 
   void SetBackgroundColor(TColor Color) override;
@@ -46,6 +46,7 @@ class TWin32WebView final : public backend::NativeWebView {
   // Makes the browser control and its page on the first address; false
   // when the control could not be made.
   bool OpenPage();
+  void SetNotice(const String& Notice);
   void PaintNotice();
 
   HWND FHandle;
@@ -54,6 +55,8 @@ class TWin32WebView final : public backend::NativeWebView {
   TColor FColor = clWindow;
   // What the view says in place of a page it handed to the default browser.
   String FNotice;
+  // The name the class layer gives the view.
+  String FAccessibleName;
   std::unique_ptr<TBrowserSite> FSite;
   // After the site, so that it lets go of the control's events before the
   // control goes.

@@ -100,6 +100,7 @@ TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : 
 
 TWin32Window::~TWin32Window() {
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
+  if (FAccessible) FAccessible->Disconnect();
   if (FTips) DestroyWindow(FTips);
   DestroyWindow(FWnd);
   FreeIcons();
@@ -222,6 +223,12 @@ void TWin32Window::SetChildToolTip(WinHWND Child, const String& Text) {
   String Copy = Text;
   Tool.lpszText = reinterpret_cast<wchar_t*>(Copy.data());
   SendMessageW(Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
+}
+
+TRect TWin32Window::ScreenRectOf(const TRect& Client) const {
+  POINT Origin{0, 0};
+  ClientToScreen(FWnd, &Origin);
+  return OffsetRect(Client, Origin.x, Origin.y);
 }
 
 void TWin32Window::SetToolTip(const String& Text) {
@@ -413,6 +420,14 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_COMMAND:
       if (LParam) SendMessageW(reinterpret_cast<WinHWND>(LParam), ReflectedMessage + Msg, WParam, LParam);
       return 0;
+    case WM_GETOBJECT:
+      if (AsksForClient(LParam)) {
+        if (!FAccessible)
+          FAccessible =
+              TFormAccessible::Create(FHandle, FWnd, [this](const TRect& Client) { return ScreenRectOf(Client); });
+        if (const LRESULT Answer = FAccessible->Answer(WParam)) return Answer;
+      }
+      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     default: return DefWindowProcW(FWnd, Msg, WParam, LParam);
   }
 }

@@ -4,6 +4,7 @@
 // to the form before anything changes.
 #pragma once
 
+#include "platform/win32/accessible.h"
 #include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
@@ -37,6 +38,9 @@ class TWin32Window final : public backend::NativeWindow {
   TColor BackgroundColor() const { return FColor; }
   // The hint of a child window, shown by this window's tooltip control.
   void SetChildToolTip(WinHWND Child, const String& Text);
+  // A rectangle of the client area, in the class layer's units, in screen
+  // pixels.
+  TRect ScreenRectOf(const TRect& Client) const;
 
  private:
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -61,6 +65,9 @@ class TWin32Window final : public backend::NativeWindow {
   // The child that had the keyboard focus when the window was deactivated.
   WinHWND FLastFocus = nullptr;
   std::vector<HICON> FIcons;
+  // What assistive technology finds in the client area, made when a client
+  // first asks.
+  TComRef<TFormAccessible> FAccessible;
 };
 
 // The window that Parent (a native window of this backend) is.
