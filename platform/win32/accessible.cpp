@@ -40,14 +40,6 @@ HRESULT ObjectFromWindow(WinHWND Window, LONG Id, REFIID Interface, void** Out) 
   return Functions ? Functions->FromWindow(Window, static_cast<DWORD>(Id), Interface, Out) : E_FAIL;
 }
 
-VARIANT ChildId(LONG Id) {
-  VARIANT V;
-  VariantInit(&V);
-  V.vt = VT_I4;
-  V.lVal = Id;
-  return V;
-}
-
 VARIANT Dispatch(IDispatch* Object) {
   VARIANT V;
   VariantInit(&V);
@@ -85,6 +77,14 @@ const char16_t* ActionName(TAccessibleRole Role) {
 }
 
 }  // namespace
+
+VARIANT ChildId(LONG Id) {
+  VARIANT V;
+  VariantInit(&V);
+  V.vt = VT_I4;
+  V.lVal = Id;
+  return V;
+}
 
 LONG MsaaRole(TAccessibleRole Role) {
   switch (Role) {
@@ -192,6 +192,15 @@ bool TFormAccessible::Find(const VARIANT& Id, const std::vector<TChild>& Childre
   return true;
 }
 
+template <typename F>
+HRESULT TFormAccessible::CallFor(const VARIANT& Id, F&& Answer) {
+  return Call([&] {
+    const std::vector<TChild> All = Children();
+    const TChild* Child = nullptr;
+    return Find(Id, All, Child) ? Answer(Child) : E_INVALIDARG;
+  });
+}
+
 HRESULT TFormAccessible::WindowObject(WinHWND Window, IAccessible** Out) const {
   *Out = nullptr;
   return ObjectFromWindow(Window, OBJID_WINDOW, __uuidof(IAccessible), reinterpret_cast<void**>(Out));
@@ -225,10 +234,8 @@ STDMETHODIMP TFormAccessible::get_accChildCount(LONG* Count) {
 STDMETHODIMP TFormAccessible::get_accChild(VARIANT Id, IDispatch** Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child) || !Child) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
+    if (!Child) return E_INVALIDARG;
     // A control the form draws is a simple element, reached through this object.
     if (!Child->Window) return S_FALSE;
     return ObjectFromWindow(Child->Window, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(Out));
@@ -238,10 +245,7 @@ STDMETHODIMP TFormAccessible::get_accChild(VARIANT Id, IDispatch** Out) {
 STDMETHODIMP TFormAccessible::get_accName(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (!Child) return Give(WindowText(FWnd), Out);
     if (Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accName(Self, Out); });
@@ -252,10 +256,7 @@ STDMETHODIMP TFormAccessible::get_accName(VARIANT Id, BSTR* Out) {
 STDMETHODIMP TFormAccessible::get_accValue(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (Child && Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accValue(Self, Out); });
     return S_FALSE;
@@ -265,10 +266,7 @@ STDMETHODIMP TFormAccessible::get_accValue(VARIANT Id, BSTR* Out) {
 STDMETHODIMP TFormAccessible::get_accDescription(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (!Child) return S_FALSE;
     if (Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accDescription(Self, Out); });
@@ -279,10 +277,7 @@ STDMETHODIMP TFormAccessible::get_accDescription(VARIANT Id, BSTR* Out) {
 STDMETHODIMP TFormAccessible::get_accRole(VARIANT Id, VARIANT* Out) {
   if (!Out) return E_POINTER;
   VariantInit(Out);
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (Child && Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accRole(Self, Out); });
     *Out = ChildId(Child ? MsaaRole(Child->Item.Role) : ROLE_SYSTEM_CLIENT);
@@ -293,10 +288,7 @@ STDMETHODIMP TFormAccessible::get_accRole(VARIANT Id, VARIANT* Out) {
 STDMETHODIMP TFormAccessible::get_accState(VARIANT Id, VARIANT* Out) {
   if (!Out) return E_POINTER;
   VariantInit(Out);
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (Child && Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accState(Self, Out); });
     LONG State = Shown() ? 0 : STATE_SYSTEM_INVISIBLE;
@@ -316,11 +308,7 @@ STDMETHODIMP TFormAccessible::get_accState(VARIANT Id, VARIANT* Out) {
 STDMETHODIMP TFormAccessible::get_accHelp(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    return Find(Id, All, Child) ? S_FALSE : E_INVALIDARG;
-  });
+  return CallFor(Id, [](const TChild*) { return S_FALSE; });
 }
 
 STDMETHODIMP TFormAccessible::get_accHelpTopic(BSTR* File, VARIANT, LONG* Topic) {
@@ -332,10 +320,7 @@ STDMETHODIMP TFormAccessible::get_accHelpTopic(BSTR* File, VARIANT, LONG* Topic)
 STDMETHODIMP TFormAccessible::get_accKeyboardShortcut(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (Child && Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accKeyboardShortcut(Self, Out); });
     return S_FALSE;
@@ -372,10 +357,7 @@ STDMETHODIMP TFormAccessible::get_accSelection(VARIANT* Out) {
 STDMETHODIMP TFormAccessible::get_accDefaultAction(VARIANT Id, BSTR* Out) {
   if (!Out) return E_POINTER;
   *Out = nullptr;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (!Child) return S_FALSE;
     if (Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->get_accDefaultAction(Self, Out); });
@@ -384,10 +366,7 @@ STDMETHODIMP TFormAccessible::get_accDefaultAction(VARIANT Id, BSTR* Out) {
 }
 
 STDMETHODIMP TFormAccessible::accSelect(LONG Flags, VARIANT Id) {
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (Child && Child->Window)
       return AskWindow(*Child, [&](IAccessible* A, VARIANT Self) { return A->accSelect(Flags, Self); });
     return DISP_E_MEMBERNOTFOUND;
@@ -397,10 +376,7 @@ STDMETHODIMP TFormAccessible::accSelect(LONG Flags, VARIANT Id) {
 STDMETHODIMP TFormAccessible::accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height, VARIANT Id) {
   if (!Left || !Top || !Width || !Height) return E_POINTER;
   *Left = *Top = *Width = *Height = 0;
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     TRect Place;
     if (Child) {
       Place = Child->Place;
@@ -482,10 +458,7 @@ STDMETHODIMP TFormAccessible::accHitTest(LONG X, LONG Y, VARIANT* Out) {
 }
 
 STDMETHODIMP TFormAccessible::accDoDefaultAction(VARIANT Id) {
-  return Call([&] {
-    const std::vector<TChild> All = Children();
-    const TChild* Child = nullptr;
-    if (!Find(Id, All, Child)) return E_INVALIDARG;
+  return CallFor(Id, [&](const TChild* Child) {
     if (!Child) return DISP_E_MEMBERNOTFOUND;
     if (Child->Window)
       return AskWindow(*Child, [](IAccessible* A, VARIANT Self) { return A->accDoDefaultAction(Self); });

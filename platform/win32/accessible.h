@@ -82,6 +82,9 @@ class TAccessibleObject : public IAccessible, public IOleWindow {
   ULONG FReferences = 1;
 };
 
+// The VARIANT that names a child by its id (CHILDID_SELF: the object itself).
+VARIANT ChildId(LONG Id);
+
 // A form's client area. Its children, in reading order (top to bottom, then
 // left to right, on the screen), are the controls the form draws, as simple
 // elements, and the form's child windows (edits, the page), as the system's
@@ -132,6 +135,10 @@ class TFormAccessible final : public TAccessibleObject {
   // The child Id names now; null for the object itself. False for an id
   // that names nothing.
   bool Find(const VARIANT& Id, const std::vector<TChild>& Children, const TChild*& Found) const;
+  // Runs Answer(child Id names, null for the object itself) for a client's
+  // call; E_INVALIDARG for an id that names nothing.
+  template <typename F>
+  HRESULT CallFor(const VARIANT& Id, F&& Answer);
   // The system's object for a child window.
   HRESULT WindowObject(WinHWND Window, IAccessible** Out) const;
   // A property of a child window, asked of its own object.

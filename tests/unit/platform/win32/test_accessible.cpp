@@ -17,6 +17,7 @@
 
 namespace {
 
+using win32::ChildId;
 using win32::TChildAccessible;
 using win32::TFormAccessible;
 
@@ -26,14 +27,6 @@ class TProbeButton : public TRecordingProbe {
     SetAccessibleRole(TAccessibleRole::PushButton);
   }
 };
-
-VARIANT Id(LONG Child) {
-  VARIANT V;
-  VariantInit(&V);
-  V.vt = VT_I4;
-  V.lVal = Child;
-  return V;
-}
 
 String FromBstr(BSTR Text) {
   String Out = Text ? String(reinterpret_cast<const char16_t*>(Text), SysStringLen(Text)) : String();
@@ -72,25 +65,25 @@ class AccessibleTest : public PlatformTest {
   }
   String Name(LONG Child) {
     BSTR Text = nullptr;
-    Object->get_accName(Id(Child), &Text);
+    Object->get_accName(ChildId(Child), &Text);
     return FromBstr(Text);
   }
   LONG Role(LONG Child) {
     VARIANT V;
-    return Object->get_accRole(Id(Child), &V) == S_OK && V.vt == VT_I4 ? V.lVal : -1;
+    return Object->get_accRole(ChildId(Child), &V) == S_OK && V.vt == VT_I4 ? V.lVal : -1;
   }
   LONG State(LONG Child) {
     VARIANT V;
-    return Object->get_accState(Id(Child), &V) == S_OK && V.vt == VT_I4 ? V.lVal : -1;
+    return Object->get_accState(ChildId(Child), &V) == S_OK && V.vt == VT_I4 ? V.lVal : -1;
   }
   TRect Location(LONG Child) {
     LONG L = 0, T = 0, W = 0, H = 0;
-    EXPECT_EQ(Object->accLocation(&L, &T, &W, &H, Id(Child)), S_OK);
+    EXPECT_EQ(Object->accLocation(&L, &T, &W, &H, ChildId(Child)), S_OK);
     return Bounds(L, T, W, H);
   }
   String Action(LONG Child) {
     BSTR Text = nullptr;
-    Object->get_accDefaultAction(Id(Child), &Text);
+    Object->get_accDefaultAction(ChildId(Child), &Text);
     return FromBstr(Text);
   }
 
@@ -159,7 +152,7 @@ TEST_F(AccessibleTest, ChildrenAreTheDrawnControlsAndTheChildWindowsInReadingOrd
     if (E.Role == 0) {
       // The child window is the system's window object, as the system's
       // own client object lists it.
-      ASSERT_EQ(Object->get_accChild(Id(Child), &Reached), S_OK);
+      ASSERT_EQ(Object->get_accChild(ChildId(Child), &Reached), S_OK);
       ASSERT_NE(Reached, nullptr);
       WinHWND Window = nullptr;
       EXPECT_EQ(WindowFromAccessibleObject(reinterpret_cast<IAccessible*>(Reached), &Window), S_OK);
@@ -167,14 +160,14 @@ TEST_F(AccessibleTest, ChildrenAreTheDrawnControlsAndTheChildWindowsInReadingOrd
       Reached->Release();
       continue;
     }
-    EXPECT_EQ(Object->get_accChild(Id(Child), &Reached), S_FALSE) << "a simple element";
+    EXPECT_EQ(Object->get_accChild(ChildId(Child), &Reached), S_FALSE) << "a simple element";
     EXPECT_EQ(Reached, nullptr);
     EXPECT_EQ(Role(Child), E.Role);
     EXPECT_EQ(Name(Child), E.Name);
     EXPECT_EQ(Action(Child), E.Action);
   }
   BSTR Description = nullptr;
-  EXPECT_EQ(Object->get_accDescription(Id(4), &Description), S_OK);
+  EXPECT_EQ(Object->get_accDescription(ChildId(4), &Description), S_OK);
   EXPECT_EQ(FromBstr(Description), u"Runs the query") << "the hint";
 
   EXPECT_EQ(State(2), STATE_SYSTEM_UNAVAILABLE);
@@ -216,19 +209,19 @@ TEST_F(AccessibleTest, HitTestAndNavigationFollowTheChildren) {
   EXPECT_EQ(Hit.vt, VT_EMPTY);
 
   VARIANT To;
-  ASSERT_EQ(Object->accNavigate(NAVDIR_FIRSTCHILD, Id(CHILDID_SELF), &To), S_OK);
+  ASSERT_EQ(Object->accNavigate(NAVDIR_FIRSTCHILD, ChildId(CHILDID_SELF), &To), S_OK);
   EXPECT_EQ(To.lVal, 1);
-  ASSERT_EQ(Object->accNavigate(NAVDIR_NEXT, Id(1), &To), S_OK);
+  ASSERT_EQ(Object->accNavigate(NAVDIR_NEXT, ChildId(1), &To), S_OK);
   ASSERT_EQ(To.vt, VT_DISPATCH);
   VariantClear(&To);
-  ASSERT_EQ(Object->accNavigate(NAVDIR_PREVIOUS, Id(3), &To), S_OK);
+  ASSERT_EQ(Object->accNavigate(NAVDIR_PREVIOUS, ChildId(3), &To), S_OK);
   EXPECT_EQ(To.vt, VT_DISPATCH);
   VariantClear(&To);
-  ASSERT_EQ(Object->accNavigate(NAVDIR_LASTCHILD, Id(CHILDID_SELF), &To), S_OK);
+  ASSERT_EQ(Object->accNavigate(NAVDIR_LASTCHILD, ChildId(CHILDID_SELF), &To), S_OK);
   EXPECT_EQ(To.lVal, 3);
-  EXPECT_EQ(Object->accNavigate(NAVDIR_NEXT, Id(3), &To), S_FALSE);
-  EXPECT_EQ(Object->accNavigate(NAVDIR_PREVIOUS, Id(1), &To), S_FALSE);
-  EXPECT_EQ(Object->accNavigate(NAVDIR_NEXT, Id(9), &To), E_INVALIDARG);
+  EXPECT_EQ(Object->accNavigate(NAVDIR_NEXT, ChildId(3), &To), S_FALSE);
+  EXPECT_EQ(Object->accNavigate(NAVDIR_PREVIOUS, ChildId(1), &To), S_FALSE);
+  EXPECT_EQ(Object->accNavigate(NAVDIR_NEXT, ChildId(9), &To), E_INVALIDARG);
 }
 
 TEST_F(AccessibleTest, TheDefaultActionClicksFromTheMessageLoop) {
@@ -239,14 +232,14 @@ TEST_F(AccessibleTest, TheDefaultActionClicksFromTheMessageLoop) {
   DestroyWindow(Edit);
   Open();
 
-  EXPECT_EQ(Object->accDoDefaultAction(Id(1)), S_OK);
+  EXPECT_EQ(Object->accDoDefaultAction(ChildId(1)), S_OK);
   EXPECT_TRUE(Go->Events.empty()) << "not inside the client's call";
   Backend.AdvanceTime(20);
   EXPECT_EQ(Go->Events, (std::vector<std::string>{"down 20,10 captured", "click", "up 20,10"}));
 
-  EXPECT_EQ(Object->accDoDefaultAction(Id(2)), DISP_E_MEMBERNOTFOUND) << "disabled";
-  EXPECT_EQ(Object->accDoDefaultAction(Id(3)), DISP_E_MEMBERNOTFOUND) << "the title does nothing";
-  EXPECT_EQ(Object->accDoDefaultAction(Id(4)), E_INVALIDARG);
+  EXPECT_EQ(Object->accDoDefaultAction(ChildId(2)), DISP_E_MEMBERNOTFOUND) << "disabled";
+  EXPECT_EQ(Object->accDoDefaultAction(ChildId(3)), DISP_E_MEMBERNOTFOUND) << "the title does nothing";
+  EXPECT_EQ(Object->accDoDefaultAction(ChildId(4)), E_INVALIDARG);
   Backend.AdvanceTime(20);
   EXPECT_TRUE(Off->Events.empty());
   EXPECT_EQ(Backend.LiveTimers(), 0);
@@ -258,7 +251,7 @@ TEST_F(AccessibleTest, OnceTheWindowIsGoneEveryCallAnswersNotConnected) {
   // A client keeps its reference; the window goes with a click pending.
   IAccessible* Held = Object.Get();
   Held->AddRef();
-  ASSERT_EQ(Object->accDoDefaultAction(Id(1)), S_OK);
+  ASSERT_EQ(Object->accDoDefaultAction(ChildId(1)), S_OK);
   Object->Disconnect();
   Object.Reset();
   Backend.AdvanceTime(20);
@@ -271,13 +264,13 @@ TEST_F(AccessibleTest, OnceTheWindowIsGoneEveryCallAnswersNotConnected) {
   WinHWND Window = Wnd;
   EXPECT_EQ(Held->get_accChildCount(&Count), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(Count, 0);
-  EXPECT_EQ(Held->get_accName(Id(1), &Text), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Held->get_accName(ChildId(1), &Text), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(Text, nullptr);
-  EXPECT_EQ(Held->get_accRole(Id(CHILDID_SELF), &V), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Held->get_accRole(ChildId(CHILDID_SELF), &V), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(Held->get_accParent(&Parent), CO_E_OBJNOTCONNECTED);
-  EXPECT_EQ(Held->accLocation(&L, &T, &W, &H, Id(1)), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Held->accLocation(&L, &T, &W, &H, ChildId(1)), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(Held->accHitTest(Origin.X + 20, Origin.Y + 45, &V), CO_E_OBJNOTCONNECTED);
-  EXPECT_EQ(Held->accDoDefaultAction(Id(1)), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Held->accDoDefaultAction(ChildId(1)), CO_E_OBJNOTCONNECTED);
   IOleWindow* OleWindow = nullptr;
   ASSERT_EQ(Held->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&OleWindow)), S_OK);
   EXPECT_EQ(OleWindow->GetWindow(&Window), CO_E_OBJNOTCONNECTED);
@@ -299,24 +292,24 @@ TEST_F(AccessibleTest, AFieldIsNamedByItsHintAndValuedByWhatWasTypedNeverItsTip)
   Child->SetName(u"Search words");
 
   BSTR Text = nullptr;
-  ASSERT_EQ(Child->get_accName(Id(CHILDID_SELF), &Text), S_OK);
+  ASSERT_EQ(Child->get_accName(ChildId(CHILDID_SELF), &Text), S_OK);
   EXPECT_EQ(FromBstr(Text), u"Search words");
-  ASSERT_EQ(Child->get_accValue(Id(CHILDID_SELF), &Text), S_OK);
+  ASSERT_EQ(Child->get_accValue(ChildId(CHILDID_SELF), &Text), S_OK);
   EXPECT_EQ(FromBstr(Text), u"") << "the tip is no value";
   Field->SetText(u"tea");
-  ASSERT_EQ(Child->get_accValue(Id(CHILDID_SELF), &Text), S_OK);
+  ASSERT_EQ(Child->get_accValue(ChildId(CHILDID_SELF), &Text), S_OK);
   EXPECT_EQ(FromBstr(Text), u"tea");
   Field->SetPasswordChar(u'*');
-  EXPECT_EQ(Child->get_accValue(Id(CHILDID_SELF), &Text), E_ACCESSDENIED);
+  EXPECT_EQ(Child->get_accValue(ChildId(CHILDID_SELF), &Text), E_ACCESSDENIED);
   VARIANT Role;
-  ASSERT_EQ(Child->get_accRole(Id(CHILDID_SELF), &Role), S_OK);
+  ASSERT_EQ(Child->get_accRole(ChildId(CHILDID_SELF), &Role), S_OK);
   EXPECT_EQ(Role.lVal, ROLE_SYSTEM_TEXT) << "the system's object answers the rest";
   WinHWND Window = nullptr;
   EXPECT_EQ(WindowFromAccessibleObject(Child.Get(), &Window), S_OK);
   EXPECT_EQ(Window, Edit);
 
   Child->Disconnect();
-  EXPECT_EQ(Child->get_accName(Id(CHILDID_SELF), &Text), CO_E_OBJNOTCONNECTED);
-  EXPECT_EQ(Child->get_accValue(Id(CHILDID_SELF), &Text), CO_E_OBJNOTCONNECTED);
-  EXPECT_EQ(Child->get_accRole(Id(CHILDID_SELF), &Role), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Child->get_accName(ChildId(CHILDID_SELF), &Text), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Child->get_accValue(ChildId(CHILDID_SELF), &Text), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(Child->get_accRole(ChildId(CHILDID_SELF), &Role), CO_E_OBJNOTCONNECTED);
 }
