@@ -47,6 +47,11 @@ void TFsCustomEdit::SetShowingTip(bool Value) {
 
 String TFsCustomEdit::Text() const { return FShowingTip ? String() : GetWindowText(); }
 
+std::optional<String> TFsCustomEdit::AccessibleValue() const {
+  if (FShowingTip) return String();
+  return TCustomEdit::AccessibleValue();
+}
+
 void TFsCustomEdit::SetText(const String& Value) {
   SetShowingTip(FShowTip && Value.empty());
   if (!FShowingTip) SetWindowText(Value);

@@ -29,6 +29,8 @@ class TFsCustomEdit : public TCustomEdit {
   void SetShowingTip(bool Value);
 
   String Text() const;
+  // Empty while the tip shows: the tip is no input.
+  std::optional<String> AccessibleValue() const override;
   // Empty shows the tip when ShowTip is on; anything else hides it first.
   void SetText(const String& Value);
   bool ShowTip() const { return FShowTip; }

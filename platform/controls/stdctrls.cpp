@@ -82,6 +82,11 @@ TCustomEdit::~TCustomEdit() { DestroyWnd(); }
 
 String TCustomEdit::GetWindowText() const { return FNative ? FNative->GetText() : FText; }
 
+std::optional<String> TCustomEdit::AccessibleValue() const {
+  if (FPasswordChar) return std::nullopt;
+  return GetWindowText();
+}
+
 void TCustomEdit::SetWindowText(const String& Value) {
   if (GetWindowText() == Value) return;
   FText = Value;

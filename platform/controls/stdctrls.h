@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/controls/graphiccontrol.h"
 
@@ -64,6 +65,10 @@ class TCustomEdit : public TWinControl {
 
   TRect ClientRect() const override;
   TNotifyEvent OnChange;
+
+  // What assistive technology reads as the field's value: what the user
+  // typed; none for a password field, whose text is never read out.
+  virtual std::optional<String> AccessibleValue() const;
 
   void WndProc(TMessage& Message) override;
   void StyleChanged(Cardinal OldStyle, Cardinal NewStyle) override;

@@ -2,6 +2,7 @@
 
 #include "platform/base/eventguard.h"
 #include "platform/controls/accessibility.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/forms/forms.h"
 
 namespace inbound {
@@ -24,6 +25,13 @@ bool AccessibleClick(HWND Window, std::uintptr_t Key) {
   bool Clicked = false;
   if (TCustomForm* Form = FormOf(Window)) RunGuarded([&] { Clicked = ::AccessibleClick(*Form, Key); });
   return Clicked;
+}
+
+std::optional<String> AccessibleValue(HWND Edit) {
+  std::optional<String> Value;
+  if (auto* Control = Edit ? dynamic_cast<TCustomEdit*>(Edit->Control) : nullptr)
+    RunGuarded([&] { Value = Control->AccessibleValue(); });
+  return Value;
 }
 
 }  // namespace inbound

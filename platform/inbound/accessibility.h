@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/backend/accessibility.h"
@@ -17,5 +18,9 @@ std::vector<backend::TAccessibleItem> AccessibleItems(HWND Window);
 // exception from a handler goes to the application's error box. False when
 // the window has no such enabled item now.
 bool AccessibleClick(HWND Window, std::uintptr_t Key);
+// The value of the edit with this handle (TCustomEdit::AccessibleValue):
+// what the user typed, never a tip; none for a field whose text is not read
+// out, and for a handle that is no edit's.
+std::optional<String> AccessibleValue(HWND Edit);
 
 }  // namespace inbound

@@ -1,10 +1,11 @@
 // The placement of a windowed control in its form: a child window of the
 // form's window at client coordinates in units, on the device pixels the
 // form's scale maps them to, stacked in creation order, with visibility, the
-// enabled state, a tooltip and a name for assistive technology. The edit and
-// the web view each own one.
+// enabled state, a tooltip, and the name (and, for an edit, the value)
+// assistive technology reads. The edit and the web view each own one.
 #pragma once
 
+#include "platform/win32/accessible.h"
 #include "platform/win32/input.h"
 #include "platform/win32/native.h"
 #include "platform/win32/window.h"
@@ -16,8 +17,9 @@ namespace win32 {
 class TChildPlacement final : public TScaledChild {
  public:
   // Wnd, a new child window of Parent's, goes above the children made
-  // before it; the placement destroys it when it goes.
-  TChildPlacement(TWin32Window& Parent, WinHWND Wnd);
+  // before it; the placement destroys it when it goes. Field is the edit
+  // whose value the window presents, or null.
+  TChildPlacement(TWin32Window& Parent, WinHWND Wnd, HWND Field = nullptr);
   ~TChildPlacement();
   TChildPlacement(const TChildPlacement&) = delete;
   TChildPlacement& operator=(const TChildPlacement&) = delete;
@@ -35,13 +37,13 @@ class TChildPlacement final : public TScaledChild {
   void SetVisible(bool Visible);
   void SetEnabled(bool Enabled);
   void SetToolTip(const String& Text);
-  // The system's own accessible object for the window (the EDIT's, the page
-  // host's) stays in charge; only its MSAA name is replaced, through the
-  // system's dynamic annotation service, which every client of the standard
-  // object (MSAA, and UI Automation through its MSAA bridge) then reads. An
-  // empty name gives the window its own back; where the system has no
-  // annotation service the window keeps its own.
+  // Empty: the name the system gives the window.
   void SetAccessibleName(const String& Name);
+  // The window's answer to WM_GETOBJECT: for its client object, the
+  // system's own under the name and value the class layer gives; zero,
+  // which leaves the request to the system, where there is nothing to
+  // replace.
+  LRESULT AnswerObjectRequest(WPARAM WParam, LPARAM LParam);
   void BringToFront();
 
   WinHWND Native() const { return FWnd; }
@@ -49,8 +51,10 @@ class TChildPlacement final : public TScaledChild {
  private:
   TWin32Window& FParent;
   WinHWND FWnd;
+  HWND FField;
   TRect FBounds;
   String FAccessibleName;
+  TComRef<TChildAccessible> FAccessible;
 };
 
 }  // namespace win32

@@ -33,7 +33,7 @@ WinHWND NewEditWindow(TWin32Window& Parent) {
 }  // namespace
 
 TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle)
-    : FHandle(Handle), FWnd(NewEditWindow(Parent)), FPlace(Parent, FWnd) {
+    : FHandle(Handle), FWnd(NewEditWindow(Parent)), FPlace(Parent, FWnd, Handle) {
   SetPropW(FWnd, EditProperty, this);
   SetWindowSubclass(FWnd, &Procedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
   // At another scale the text and the frame are drawn at other sizes.
@@ -321,6 +321,9 @@ LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       return 0;
     }
     case WM_NCPAINT: PaintFrame(); return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT Answer = FPlace.AnswerObjectRequest(WParam, LParam)) return Answer;
+      return Native();
     case WM_NCHITTEST: {
       // The frame belongs to the field: pointer and clicks there are the field's.
       const LRESULT Hit = Native();

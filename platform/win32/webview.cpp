@@ -139,16 +139,28 @@ void TWin32WebView::SetBackgroundColor(TColor Color) {
 
 void TWin32WebView::LoadUri(const String& Uri) {
   if (PagesCanShow() && (FPage || OpenPage())) {
-    FNotice.clear();
+    SetNotice(String());
     FPage->Navigate(Uri);
     return;
   }
   // Nothing here can show the page: the default browser shows it instead,
   // and this view says where it went.
   if (backend::Current().OpenUri(Uri))
-    FNotice = u"此处无法显示网页，已在默认浏览器中打开：\n" + Uri;
+    SetNotice(u"此处无法显示网页，已在默认浏览器中打开：\n" + Uri);
   else
-    FNotice = u"此处无法显示网页，也无法打开默认浏览器。网址：\n" + Uri;
+    SetNotice(u"此处无法显示网页，也无法打开默认浏览器。网址：\n" + Uri);
+}
+
+void TWin32WebView::SetAccessibleName(const String& Name) {
+  FAccessibleName = Name;
+  FPlace.SetAccessibleName(Name.empty() ? FNotice : Name);
+}
+
+// Unless the class layer names the view, a screen reader reads the notice
+// as its name.
+void TWin32WebView::SetNotice(const String& Notice) {
+  FNotice = Notice;
+  SetAccessibleName(FAccessibleName);
   InvalidateRect(FWnd, nullptr, FALSE);
 }
 
@@ -207,6 +219,10 @@ LRESULT CALLBACK TWin32WebView::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, 
         if (Self->FSite) Self->FSite->Resize();
         return;
       case WM_SETFOCUS: inbound::Focus(Self->FHandle, true); return;
+      case WM_GETOBJECT:
+        Result = Self->FPlace.AnswerObjectRequest(WParam, LParam);
+        Handled = Result != 0;
+        return;
       default: return;
     }
   });

@@ -27,7 +27,7 @@ class TWin32WebView final : public backend::NativeWebView {
   void SetVisible(bool Visible) override;
   void SetEnabled(bool Enabled) override { FPlace.SetEnabled(Enabled); }
   void SetToolTip(const String& Text) override { FPlace.SetToolTip(Text); }
-  void SetAccessibleName(const String& Name) override { FPlace.SetAccessibleName(Name); }
+  void SetAccessibleName(const String& Name) override;
   void BringToFront() override;
 
   void SetBackgroundColor(TColor Color) override;
@@ -49,6 +49,7 @@ class TWin32WebView final : public backend::NativeWebView {
   // Makes the browser control and its page on the first address; false
   // when the control could not be made.
   bool OpenPage();
+  void SetNotice(const String& Notice);
   void PaintNotice();
   // Shows the loading line where the view is, above it, or hides it.
   void PlaceLine();
@@ -68,6 +69,8 @@ class TWin32WebView final : public backend::NativeWebView {
   WinHWND FLineWnd = nullptr;
   // What the view says in place of a page it handed to the default browser.
   String FNotice;
+  // The name the class layer gives the view.
+  String FAccessibleName;
   std::unique_ptr<TBrowserSite> FSite;
   // After the site, so that it lets go of the control's events before the
   // control goes.

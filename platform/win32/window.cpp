@@ -157,6 +157,7 @@ void TWin32Window::RemoveChild(TScaledChild& Child) { std::erase(FChildren, &Chi
 
 TWin32Window::~TWin32Window() {
   SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
+  if (FAccessible) FAccessible->Disconnect();
   if (FTips) DestroyWindow(FTips);
   DestroyWindow(FWnd);
   FreeIcons();
@@ -540,6 +541,14 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_COMMAND:
       if (LParam) SendMessageW(reinterpret_cast<WinHWND>(LParam), ReflectedMessage + Msg, WParam, LParam);
       return 0;
+    case WM_GETOBJECT:
+      if (AsksForClient(LParam)) {
+        if (!FAccessible)
+          FAccessible =
+              TFormAccessible::Create(FHandle, FWnd, [this](const TRect& Client) { return ScreenRectOf(Client); });
+        if (const LRESULT Answer = FAccessible->Answer(WParam)) return Answer;
+      }
+      return DefWindowProcW(FWnd, Msg, WParam, LParam);
     default: return DefWindowProcW(FWnd, Msg, WParam, LParam);
   }
 }

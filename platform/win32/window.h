@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/drawing/scale.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
@@ -116,6 +117,9 @@ class TWin32Window final : public backend::NativeWindow {
   WinHWND FLastFocus = nullptr;
   std::vector<HICON> FIcons;
   std::vector<TScaledChild*> FChildren;
+  // What assistive technology finds in the client area, made when a client
+  // first asks.
+  TComRef<TFormAccessible> FAccessible;
 };
 
 // The window that Parent (a native window of this backend) is.

@@ -4,6 +4,7 @@
 // the native side. Then the main window as a screen reader meets it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,20 @@ TEST_F(AccessibilityTest, AnEditCarriesItsNameToItsNativeEdit) {
   EXPECT_EQ(Native->AccessibleName, u"Search words");
 }
 
+TEST_F(AccessibilityTest, AnEditsValueIsItsTextUnlessItIsAPasswordField) {
+  auto* Edit = Place<TEdit>(Form, 0, 0, 80, 20);
+  auto* Label = Place<TLabel>(Form, 0, 30, 80, 20);
+  ShowForm();
+  EXPECT_EQ(inbound::AccessibleValue(Edit->Handle()), String());
+  Edit->SetText(u"typed");
+  EXPECT_EQ(inbound::AccessibleValue(Edit->Handle()), u"typed");
+  Edit->SetPasswordChar(u'*');
+  EXPECT_EQ(inbound::AccessibleValue(Edit->Handle()), std::nullopt) << "a password is never read out";
+  (void)Label;
+  EXPECT_EQ(inbound::AccessibleValue(Form->Handle()), std::nullopt) << "no edit";
+  EXPECT_EQ(inbound::AccessibleValue(nullptr), std::nullopt);
+}
+
 namespace {
 
 class MainWindowAccessibilityTest : public ::testing::Test {
@@ -205,6 +220,17 @@ TEST_F(MainWindowAccessibilityTest, BeforeTheQueryItSeesCloseTitleQueryLogoAndLi
   EXPECT_EQ(inbound::AccessibleItems(Form->Handle()).back().Description, u"点击使用 更多工具");
   EXPECT_EQ(Backend.EditOf(Form->etKeyWord->Handle())->AccessibleName, u"输入关键词");
   EXPECT_EQ(Backend.EditOf(Form->etwanwan->Handle())->AccessibleName, u"输入旺旺或商品链接");
+}
+
+TEST_F(MainWindowAccessibilityTest, AFieldsValueIsWhatWasTypedNeverItsTip) {
+  // The keyword field has the focus, the seller field shows its tip.
+  HWND Seller = Form->etwanwan->Handle();
+  ASSERT_TRUE(Form->etwanwan->ShowingTip());
+  EXPECT_EQ(Backend.EditOf(Seller)->GetText(), u"输入旺旺或商品链接") << "the native edit holds the tip";
+  EXPECT_EQ(inbound::AccessibleValue(Seller), String());
+  Backend.EditOf(Seller)->UserFocus();
+  Backend.EditOf(Seller)->Type(u"shop");
+  EXPECT_EQ(inbound::AccessibleValue(Seller), u"shop");
 }
 
 TEST_F(MainWindowAccessibilityTest, TheQueryButtonsActionRunsTheQueryAndTheCaptionButtonsFollow) {
