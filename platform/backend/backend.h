@@ -173,6 +173,10 @@ class Backend {
 
   virtual TSize ScreenSize() const = 0;
   virtual TRect VirtualDesktop() const = 0;
+  // The work area (the monitor less the panels and task bars along its
+  // edges) of the monitor that holds Window, or of the primary monitor when
+  // there is no window; screen pixels.
+  virtual TRect WorkArea(NativeWindow* Window) const = 0;
 
   virtual void Run() = 0;
   virtual void Quit() = 0;

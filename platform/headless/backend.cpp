@@ -88,6 +88,23 @@ bool THeadlessBackend::OpenUri(const String& Uri) {
   return OpenUriSucceeds;
 }
 
+TRect THeadlessBackend::WorkArea(backend::NativeWindow* Window) const {
+  if (Monitors.empty()) return Rect(0, 0, Screen.cx, Screen.cy);
+  const TMonitor* Holder = &Monitors.front();
+  if (const auto* Native = dynamic_cast<const THeadlessWindow*>(Window)) {
+    long long Most = 0;
+    for (const TMonitor& Monitor : Monitors) {
+      const TRect Shared = IntersectRect(Native->Bounds, Monitor.Bounds);
+      const long long Area = static_cast<long long>(Shared.Width()) * Shared.Height();
+      if (Area > Most) {
+        Most = Area;
+        Holder = &Monitor;
+      }
+    }
+  }
+  return Holder->WorkArea;
+}
+
 THeadlessWindow* THeadlessBackend::WindowOf(HWND Handle) const {
   for (THeadlessWindow* W : Windows())
     if (W->Handle == Handle) return W;

@@ -107,6 +107,15 @@ class TWin32Backend final : public backend::Backend {
                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   }
 
+  TRect WorkArea(backend::NativeWindow* Window) const override {
+    HMONITOR Monitor = Window ? MonitorFromWindow(WindowOf(*Window).Native(), MONITOR_DEFAULTTONEAREST)
+                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (!GetMonitorInfoW(Monitor, &Info)) return TRect{};
+    return FromRect(Info.rcWork);
+  }
+
   void Run() override {
     if (FQuitAsked) return;
     MSG Message;
