@@ -156,7 +156,8 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle, const TWindowParams& Params) = 0;
-  virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle) = 0;
+  // The edit shows its text in Font from the start.
+  virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle, const TFontData& Font) = 0;
   // Throws EWebEngineUnavailable when the web engine cannot be had.
   virtual std::unique_ptr<NativeWebView> CreateWebView(NativeWindow& Parent, HWND Handle) = 0;
   // Loads the web engine and starts its helper processes ahead of the first

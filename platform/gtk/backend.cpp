@@ -99,8 +99,9 @@ class TGtkBackend final : public backend::Backend {
     return std::make_unique<TGtkWindow>(Handle);
   }
 
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TGtkEdit>(GtkWindowOf(Parent), Handle);
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override {
+    return std::make_unique<TGtkEdit>(GtkWindowOf(Parent), Handle, Font);
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {

@@ -33,8 +33,10 @@ std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handl
   return W;
 }
 
-std::unique_ptr<backend::NativeEdit> THeadlessBackend::CreateEdit(backend::NativeWindow& Parent, HWND Handle) {
+std::unique_ptr<backend::NativeEdit> THeadlessBackend::CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                                  const TFontData& Font) {
   auto E = std::make_unique<THeadlessEdit>(FNatives, static_cast<THeadlessWindow&>(Parent), Handle);
+  E->SetFont(Font);
   FNatives.FEdits.push_back(E.get());
   return E;
 }

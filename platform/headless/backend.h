@@ -35,7 +35,8 @@ class THeadlessBackend : public backend::Backend {
   ~THeadlessBackend() override;
 
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override;
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override;
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override;
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override;
   void PrepareWebEngine() override { ++WebEnginePrepared; }
   std::unique_ptr<backend::NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) override;

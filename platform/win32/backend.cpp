@@ -74,8 +74,11 @@ class TWin32Backend final : public backend::Backend {
     return std::make_unique<TWin32Window>(Handle, Params);
   }
 
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TWin32Edit>(WindowOf(Parent), Handle);
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override {
+    auto Edit = std::make_unique<TWin32Edit>(WindowOf(Parent), Handle);
+    Edit->SetFont(Font);
+    return Edit;
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {
