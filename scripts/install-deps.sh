@@ -5,9 +5,12 @@
 #   --windows  the cross build for Windows and Wine to run it: mingw-w64 with
 #              POSIX threads, zlib for the tests' PNG writer, Wine with its
 #              own fonts, and xdg-utils, through which Wine hands addresses
-#              to the desktop's browser
+#              to the desktop's browser; NSIS and icoutils for the setup
+#              program, and the zh_CN.UTF-8 locale, under which Wine speaks
+#              Chinese to it
 set -euo pipefail
 
+chinese_locale=
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libpng-dev libcairo2-dev libpango1.0-dev libxdamage-dev
@@ -28,7 +31,9 @@ for flag in "$@"; do
       # The layout lint (.clang-format).
       packages+=(clang-format) ;;
     --windows)
-      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine xdg-utils) ;;
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine xdg-utils
+                 nsis icoutils locales)
+      chinese_locale=1 ;;
     *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
   esac
 done
@@ -41,4 +46,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+if [ -n "$chinese_locale" ] && ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi

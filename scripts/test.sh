@@ -30,5 +30,5 @@ ctest --test-dir build/fuzz --output-on-failure --no-tests=error -L fuzz
 
 cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release
-cmake --build build/win64 -j "$jobs" --target unit_tests torvane torvane_testcopy
+cmake --build build/win64 -j "$jobs" --target unit_tests torvane torvane_testcopy torvane_setup torvane_older_setup
 ctest --test-dir build/win64 --output-on-failure --no-tests=error -j 1

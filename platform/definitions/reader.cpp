@@ -20,7 +20,7 @@ const TIdent* FindIdent(TIdentTable Names, std::u16string_view Name) {
 // Runs a step that may raise the platform's own errors, which then name the
 // line and what was being read.
 template <typename F>
-auto Guarded(int Line, const String& What, F Step) -> decltype(Step()) {
+auto ReadStep(int Line, const String& What, F Step) -> decltype(Step()) {
   try {
     return Step();
   } catch (const EReadError&) {
@@ -70,7 +70,7 @@ class TReader {
     if (IsControl && !Parent)
       Fail(Node.Line, Node.Name + u": a " + Class->Name() + u" must be placed in a windowed control");
 
-    TComponent* Component = Guarded(Node.Line, Class->Name(), [&] {
+    TComponent* Component = ReadStep(Node.Line, Class->Name(), [&] {
       TComponent::TCreatingForLoad Loading;
       return Class->Create(FRoot);
     });
@@ -86,7 +86,7 @@ class TReader {
       }
     }
     if (auto* Control = dynamic_cast<TControl*>(Component); Control && Parent)
-      Guarded(Node.Line, Node.Name, [&] { Control->SetParent(Parent); });
+      ReadStep(Node.Line, Node.Name, [&] { Control->SetParent(Parent); });
     ReadProperties(Component, *Class, Node);
     for (const TObjectNode& Child : Node.Children) ReadChild(Child, Component);
   }
@@ -109,7 +109,7 @@ class TReader {
       Target = Info->GetObject(Target);
       if (!TargetClass || !Target) Fail(Prop.Line, Prop.Path + u": " + Info->Name + u" cannot be reached");
     }
-    Guarded(Prop.Line, Prop.Path, [&] { Apply(Target, *Info, Prop); });
+    ReadStep(Prop.Line, Prop.Path, [&] { Apply(Target, *Info, Prop); });
   }
 
   void Apply(TObject* Target, const TPropInfo& Info, const TPropertyNode& Prop) {
@@ -240,7 +240,7 @@ class TReader {
       if (!F.Found) Fail(F.Node->Line, F.Node->Path + u": component " + Quoted(Name) + u" not found");
     }
     for (const TFixup& F : FFixups) {
-      Guarded(F.Node->Line, F.Node->Path, [&] {
+      ReadStep(F.Node->Line, F.Node->Path, [&] {
         if (!F.Info->SetComponent(F.Target, F.Found))
           Fail(F.Node->Line, F.Node->Path + u": " + F.Found->Name() + u" is not a " + F.Info->ComponentClass);
       });

@@ -10,7 +10,7 @@ TApplication* Application = nullptr;
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   Application = this;
   Screen = new TScreen(this);
-  SetEventGuard([this](const std::function<void()>& Handler) { Guarded(Handler); });
+  SetEventGuard([this](const std::function<void()>& Handler) { RunHandler(Handler); });
   SetEndProgramOnClose([this](TCustomForm* Form) {
     if (Form != FMainForm) return false;
     Terminate();
@@ -36,7 +36,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TApplication::Run() {
-  if (FMainForm) Guarded([this] { FMainForm->Show(); });
+  if (FMainForm) RunHandler([this] { FMainForm->Show(); });
   if (FTerminated) return;
   backend::Current().Run();
 }
@@ -57,7 +57,7 @@ void TApplication::ShowException(const std::exception& E) {
   backend::Current().ShowMessageBox(Owner, Text, FTitle, MB_OK | MB_ICONERROR);
 }
 
-void TApplication::Guarded(const std::function<void()>& Handler) {
+void TApplication::RunHandler(const std::function<void()>& Handler) {
   try {
     Handler();
   } catch (const std::exception& E) {

@@ -35,7 +35,7 @@ class TApplication : public TComponent {
   void ShowException(const std::exception& E);
   // Runs a handler called from the message loop; an exception that escapes it
   // is shown in the error box and goes no further.
-  void Guarded(const std::function<void()>& Handler);
+  void RunHandler(const std::function<void()>& Handler);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

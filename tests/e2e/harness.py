@@ -14,8 +14,9 @@ What it offers:
   files_written() under the private home.
 - read_png(path): a PNG file's pixels, as the pictures the program shows.
 - Selection: text offered as the clipboard or the primary selection (xclip).
-- InputMethod: a private D-Bus session and an ibus daemon on a Display with
-  one engine selected; env for the programs that should use it.
+- InputMethod: a private D-Bus session and an ibus daemon (with its XIM
+  server) on a Display with one engine selected; env for the programs that
+  should use it, GTK's or X's input method alike.
 - App: a launched program; send() a line to its stdin, wait_for_line() on its
   stdout (mark() first to wait only for what follows), windows(),
   main_window(), new_window() for dialogs and tooltips, wait_exit(), stop().
@@ -633,7 +634,7 @@ class InputMethod:
     """A private D-Bus session bus and an ibus daemon (with its XIM server) on
     a Display, with one engine selected, such as "libpinyin"; both ended by
     pid in stop(). env is the display's environment plus what a GTK program
-    needs to use the input method."""
+    or another X program (over XIM) needs to use the input method."""
 
     def __init__(self, display, engine):
         self.display = display
@@ -645,7 +646,10 @@ class InputMethod:
             address = self._bus.stdout.readline().decode().strip()
             if not address:
                 raise RuntimeError("dbus-daemon did not start")
-            self.env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=address, GTK_IM_MODULE="ibus")
+            # GTK programs reach ibus through its module, other X programs
+            # (Wine's) through its XIM server.
+            self.env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=address, GTK_IM_MODULE="ibus",
+                            XMODIFIERS="@im=ibus")
             self._daemon = subprocess.Popen(
                 ["ibus-daemon", "--xim", "--panel=disable", "--emoji-extension=disable"], env=self.env,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

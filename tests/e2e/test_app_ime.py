@@ -43,10 +43,9 @@ class InputMethodTest(AppCase):
         self.display.key("BackSpace", "BackSpace")
         wait_for(lambda: self.look(field), "grey", "%s after Backspace deleted its text" % name)
 
-    def test_pinyin_composes_into_both_fields_from_each_state(self):
-        self.start(env=self.ime.env)
-        # The keyword field from the start-up state, then again after
-        # Backspace brought its tip back.
+    def compose_into_both_fields(self):
+        """The keyword field from the start-up state, then again after
+        Backspace brought its tip back; then the same in the seller field."""
         self.compose(KEYWORD, "keyword at start-up")
         self.backspace_to_the_tip(KEYWORD, "keyword")
         self.compose(KEYWORD, "keyword after Backspace")
@@ -59,6 +58,10 @@ class InputMethodTest(AppCase):
         self.compose(SELLER, "seller after Backspace in the empty field")
         self.backspace_to_the_tip(SELLER, "seller")
         self.compose(SELLER, "seller after Backspace deleted its text")
+
+    def test_pinyin_composes_into_both_fields_from_each_state(self):
+        self.start(env=self.ime.env)
+        self.compose_into_both_fields()
         wait_for(lambda: self.look(SELLER), "black", "the seller field after the commit")
         count = len(self.server.reports()) + 1
         self.display.key("Return")
