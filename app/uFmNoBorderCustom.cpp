@@ -121,8 +121,14 @@ void TFmNoBorderCustom::showWeb(const String& _url) {
   wb1->SetVisible(true);
   btnMinimize->SetVisible(true);
   btnMaximize->SetVisible(true);
-  // Centred on the primary screen; the division truncates toward zero.
-  SetBounds((Screen->Width() - PageWidth) / 2, (Screen->Height() - PageHeight) / 2, PageWidth, PageHeight);
+  // Centred on the primary screen; the division truncates toward zero. On a
+  // screen too small for it (1366x768, or 1920x1080 at 150 %), the footer or
+  // the title bar would lie off the screen: there the page takes what the
+  // work area of the window's monitor has, centred in it.
+  const TRect Page = FitInWorkArea(
+      Bounds((Screen->Width() - PageWidth) / 2, (Screen->Height() - PageHeight) / 2, PageWidth, PageHeight),
+      WorkAreaRect());
+  SetBounds(Page.Left, Page.Top, Page.Width(), Page.Height());
   FcanSize = true;
   btnMaximizeClick(btnMaximize);
   // The page covers the fields: typing goes to the page, not unseen into the

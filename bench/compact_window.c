@@ -24,6 +24,15 @@ static GtkWidget* field(GtkOverlay* overlay, int x, int y, int width, int height
   gtk_widget_set_margin_start(entry, x);
   gtk_widget_set_margin_top(entry, y);
   gtk_widget_set_size_request(entry, width, height);
+  gtk_overlay_add_overlay(overlay, entry);
+  return entry;
+}
+
+/* The fields' style, for every entry of the screen, set before the first
+ * entry is made: an entry shapes text as it is made (it looks for the dot it
+ * would hide a password with) and whenever its text is set, each time in the
+ * font its style has then, so this way no face but the Song face is read. */
+static void style_fields(void) {
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css,
                                   "entry { min-height: 0; padding: 2px 3px; border: 1px solid #d19e4e;"
@@ -31,11 +40,9 @@ static GtkWidget* field(GtkOverlay* overlay, int x, int y, int width, int height
                                   " font-family: \"AR PL UMing CN\", \"Noto Serif CJK SC\", \"Noto Sans CJK SC\","
                                   " sans-serif; font-size: 12px; }",
                                   -1, NULL);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(entry), GTK_STYLE_PROVIDER(css),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
-  gtk_overlay_add_overlay(overlay, entry);
-  return entry;
 }
 
 void compact_window_build(CompactWindow* compact) {
@@ -49,6 +56,7 @@ void compact_window_build(CompactWindow* compact) {
   GtkWidget* surface = gtk_drawing_area_new();
   g_signal_connect(surface, "draw", G_CALLBACK(paint), NULL);
   gtk_container_add(GTK_CONTAINER(compact->overlay), surface);
+  style_fields();
   compact->keyword = field(compact->overlay, 41, 79, 105, 20, "输入关键词");
   compact->seller = field(compact->overlay, 152, 79, 122, 20, "输入旺旺或商品链接");
   gtk_widget_grab_focus(compact->keyword);

@@ -10,7 +10,8 @@ turns within each round.
   their Chinese tips in the Song face) and the naive port (bench_naive_port:
   the same window with a web view made at start-up);
 - compact PSS: the proportional set size of the program's whole process tree
-  (its web engine's processes included), 1.5 s after the first frame;
+  (its web engine's processes included), 1.5 s and 5 s after the start (by
+  then its start-up timers and the first focus changes have run);
 - Enter to page loaded: from pressing Enter in a field to the page reporting
   that it ran, with the engine prepared by the typing before it; against a
   cold engine loading the same page (backend_probe, which runs torvane's
@@ -39,12 +40,14 @@ SITE_VARIABLE = "TORVANE_TEST_SITE_ADDRESS"
 
 PROBE = (769 + 5, 450 + 3)  # inside the title strip of the centred 381 x 179 window
 BAR = "00a6da"
-SETTLE = 1.5                # seconds from the first frame (or the page) to the PSS reading
+SETTLE = 1.5                # seconds from the page to the PSS reading
+COMPACT_READINGS = (1.5, 5.0)  # seconds from the start to the compact-window PSS readings
 KEYWORD, SELLER = "shoes", "abc"
 
 GOALS = [  # (figure, limit)
     ("first frame / floor", 1.15),
-    ("compact PSS / floor", 1.2),
+    ("compact PSS at 1.5 s / floor", 1.1),
+    ("compact PSS at 5 s / floor", 1.1),
     ("Enter to loaded, prepared / cold", 0.5),
     ("page PSS / naive", 1.0),
 ]
@@ -140,21 +143,26 @@ class Bench:
 
     def start(self, argv):
         """Starts a program under the frame clock; returns (clock, pid, first
-        frame ms, CPU ms the program had by then)."""
+        frame ms, CPU ms the program had by then, the monotonic time of the
+        start)."""
         self.display.mouse_move(1900, 1060)
+        started = time.monotonic()
         clock = self.display.launch([self.args.clock, str(PROBE[0]), str(PROBE[1]), BAR] + argv,
                                     {SITE_VARIABLE: self.site})
         match = clock.wait_for_line(r"^(\d+) ([\d.]+)$", timeout=60)
         pid = int(match.group(1))
-        return clock, pid, float(match.group(2)), cpu_ms(pid)
+        return clock, pid, float(match.group(2)), cpu_ms(pid), started
 
     def compact(self, argv):
         """First frame (ms), the CPU time spent on it (ms) and the
-        compact-window PSS (MB)."""
-        clock, pid, frame, cpu = self.start(argv)
+        compact-window PSS (MB) at each of COMPACT_READINGS."""
+        clock, pid, frame, cpu, started = self.start(argv)
         try:
-            time.sleep(SETTLE)
-            return frame, cpu, pss_mb(pid)
+            pss = []
+            for after in COMPACT_READINGS:
+                time.sleep(max(0.0, started + after - time.monotonic()))
+                pss.append(pss_mb(pid))
+            return frame, cpu, pss
         finally:
             stop_all(clock)
 
@@ -162,7 +170,7 @@ class Bench:
         """Enter to page loaded (ms) and the page-state PSS (MB) of a program
         showing the query's page. With prepares, the typing prepares the
         engine, and Enter waits until it has."""
-        clock, pid, _, _ = self.start(argv)
+        clock, pid, _, _, _ = self.start(argv)
         try:
             count = len(self.server.reports()) + 1
             self.display.type_text(KEYWORD)
@@ -231,7 +239,7 @@ def main():
     programs = {"floor": [args.floor], "torvane": [args.torvane], "naive": [args.naive, bench.site]}
     frames = {name: [] for name in programs}
     frame_cpu = {name: [] for name in programs}
-    compact_pss = {name: [] for name in programs}
+    compact_pss = {after: {name: [] for name in programs} for after in COMPACT_READINGS}
     enter = {"torvane": [], "naive": []}
     page_pss = {"torvane": [], "naive": []}
     processes = {"torvane": [], "naive": []}
@@ -246,7 +254,8 @@ def main():
                 frame, cpu, pss = bench.compact(programs[name])
                 frames[name].append(frame)
                 frame_cpu[name].append(cpu)
-                compact_pss[name].append(pss)
+                for after, reading in zip(COMPACT_READINGS, pss):
+                    compact_pss[after][name].append(reading)
             for name in ("torvane", "naive") if n % 2 == 0 else ("naive", "torvane"):
                 ms, pss, count = bench.page(programs[name], prepares=name == "torvane")
                 enter[name].append(ms)
@@ -259,7 +268,8 @@ def main():
         bench.stop()
 
     for title, figures in (("first frame, ms", frames), ("CPU until the first frame, ms", frame_cpu),
-                           ("compact PSS, MB", compact_pss), ("Enter to loaded, ms", enter),
+                           ("compact PSS at 1.5 s, MB", compact_pss[1.5]),
+                           ("compact PSS at 5 s, MB", compact_pss[5.0]), ("Enter to loaded, ms", enter),
                            ("page PSS, MB", page_pss)):
         for name, values in figures.items():
             print("%s, %s: %s" % (title, name, " ".join("%.1f" % v for v in values)), file=sys.stderr)
@@ -268,7 +278,8 @@ def main():
     m = statistics.median
     ratios = {
         "first frame / floor": m(frames["torvane"]) / m(frames["floor"]),
-        "compact PSS / floor": m(compact_pss["torvane"]) / m(compact_pss["floor"]),
+        "compact PSS at 1.5 s / floor": m(compact_pss[1.5]["torvane"]) / m(compact_pss[1.5]["floor"]),
+        "compact PSS at 5 s / floor": m(compact_pss[5.0]["torvane"]) / m(compact_pss[5.0]["floor"]),
         "Enter to loaded, prepared / cold": m(enter["torvane"]) / m(probe[False]),
         "page PSS / naive": m(page_pss["torvane"]) / m(page_pss["naive"]),
     }
@@ -288,9 +299,11 @@ def main():
     print("| CPU until the first frame | %.0f ms | %.0f ms | %.0f ms | %.2fx | %.2fx |" % (
         m(frame_cpu["floor"]), m(frame_cpu["torvane"]), m(frame_cpu["naive"]),
         m(frame_cpu["torvane"]) / m(frame_cpu["floor"]), m(frame_cpu["torvane"]) / m(frame_cpu["naive"])))
-    print("| compact PSS | %.1f MB | %.1f MB | %.1f MB | %.2fx | %.2fx |" % (
-        m(compact_pss["floor"]), m(compact_pss["torvane"]), m(compact_pss["naive"]), ratios["compact PSS / floor"],
-        m(compact_pss["torvane"]) / m(compact_pss["naive"])))
+    for after, label in ((1.5, "1.5 s"), (5.0, "5 s")):
+        pss = compact_pss[after]
+        print("| compact PSS at %s | %.1f MB | %.1f MB | %.1f MB | %.2fx | %.2fx |" % (
+            label, m(pss["floor"]), m(pss["torvane"]), m(pss["naive"]), ratios["compact PSS at %s / floor" % label],
+            m(pss["torvane"]) / m(pss["naive"])))
     print("| page PSS | | %.1f MB (%d web process) | %.1f MB (%d web process) | | %.2fx |" % (
         m(page_pss["torvane"]), m(processes["torvane"]), m(page_pss["naive"]), m(processes["naive"]),
         ratios["page PSS / naive"]))

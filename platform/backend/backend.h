@@ -167,7 +167,8 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual std::unique_ptr<NativeWindow> CreateWindow(HWND Handle, const TWindowParams& Params) = 0;
-  virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle) = 0;
+  // The edit shows its text in Font from the start.
+  virtual std::unique_ptr<NativeEdit> CreateEdit(NativeWindow& Parent, HWND Handle, const TFontData& Font) = 0;
   // Throws EWebEngineUnavailable when the web engine cannot be had.
   virtual std::unique_ptr<NativeWebView> CreateWebView(NativeWindow& Parent, HWND Handle) = 0;
   // Loads the web engine and starts its helper processes ahead of the first
@@ -184,6 +185,10 @@ class Backend {
 
   virtual TSize ScreenSize() const = 0;
   virtual TRect VirtualDesktop() const = 0;
+  // The work area (the monitor less the panels and task bars along its
+  // edges) of the monitor that holds Window, or of the primary monitor when
+  // there is no window; screen pixels.
+  virtual TRect WorkArea(NativeWindow* Window) const = 0;
 
   virtual void Run() = 0;
   virtual void Quit() = 0;

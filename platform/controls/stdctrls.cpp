@@ -182,8 +182,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 void TCustomEdit::CreateWnd() {
   backend::NativeWindow* Window = NativeWindowForChildren();
   if (!Window) throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
-  FNative = backend::Current().CreateEdit(*Window, FHandle);
-  FNative->SetFont(Font()->Data());
+  FNative = backend::Current().CreateEdit(*Window, FHandle, Font()->Data());
   FNative->SetColor(ColorToRGB(Color()));
   FNative->SetPasswordChar(FPasswordChar);
   FNative->SetNumberOnly((FHandle->Style & ES_NUMBER) != 0);

@@ -61,10 +61,24 @@ void TCustomForm::SetWindowState(TWindowState Value) {
   if (FWindowState == Value) return;
   if (Value == wsMinimized) FRestoreState = FWindowState;
   FWindowState = Value;
+  FRestoring = Value == wsNormal;
   // A state the window manager reported is already in effect natively.
-  if (FHandlingNativeState) return;
-  if (FNativeWindow && Visible()) FNativeWindow->SetState(Value);
+  if (!FHandlingNativeState && FNativeWindow && Visible()) FNativeWindow->SetState(Value);
+  KeepRestoredInWorkArea();
 }
+
+// A normal rectangle that was right where the window was maximised or
+// minimised may not fit where it comes back: on another monitor, or after
+// the screen grew smaller or gained a panel. Its title bar or its lower edge
+// would lie off the screen, where the user cannot reach them.
+void TCustomForm::KeepRestoredInWorkArea() {
+  if (!FRestoring || FWindowState != wsNormal || !FNativeWindow) return;
+  const TRect Restored = BoundsRect();
+  const TRect Fitted = FitInWorkArea(Restored, WorkAreaRect());
+  if (Fitted != Restored) SetBounds(Fitted.Left, Fitted.Top, Fitted.Width(), Fitted.Height());
+}
+
+TRect TCustomForm::WorkAreaRect() const { return backend::Current().WorkArea(FNativeWindow.get()); }
 
 void TCustomForm::SetModalState(bool Modal) {
   if (Modal) {
@@ -194,6 +208,7 @@ void TCustomForm::ShowNative() {
 
 void TCustomForm::DragByHitCode(int HitCode, TPoint Screen, std::uint32_t Time) {
   if (!FNativeWindow) return;
+  FRestoring = false;
   // The window manager numbers the left button 1.
   switch (MeaningOfHitCode(HitCode).Area) {
     case THitArea::Caption: FNativeWindow->BeginMoveDrag(1, Screen, Time); break;
@@ -209,8 +224,17 @@ void TCustomForm::PaintWindow(HDC DC, const TRect& Damage) {
 
 void TCustomForm::NativeConfigure(const TRect& ScreenBounds) {
   if (ScreenBounds == BoundsRect()) return;
-  TFlagScope Applying(FApplyingNativeBounds);
-  SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Width(), ScreenBounds.Height());
+  const bool Resized = ScreenBounds.Width() != Width() || ScreenBounds.Height() != Height();
+  {
+    TFlagScope Applying(FApplyingNativeBounds);
+    SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Width(), ScreenBounds.Height());
+  }
+  // The first new size after a restore is the normal rectangle (the window
+  // manager may report it before or after the state).
+  if (Resized && FWindowState == wsNormal) {
+    KeepRestoredInWorkArea();
+    FRestoring = false;
+  }
 }
 
 void TCustomForm::NativeWindowState(TWindowState State) {

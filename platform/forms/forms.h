@@ -71,6 +71,9 @@ class TCustomForm : public TTopLevelWindow {
 
   void SetIcons(std::vector<TPixelBuffer> Icons);
   backend::NativeWindow* NativeWindowObject() const override { return FNativeWindow.get(); }
+  // The work area of the monitor that holds the window (the primary
+  // monitor's before the window exists).
+  TRect WorkAreaRect() const;
 
   // A left press where the hit test answered HitCode (see hittest.h): over
   // the caption the window manager moves the window, over a sizing edge or
@@ -102,6 +105,7 @@ class TCustomForm : public TTopLevelWindow {
  private:
   void ShowNative();
   void PlaceByPosition();
+  void KeepRestoredInWorkArea();
   void UpdateToolTip(TControl* Hovered);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
@@ -116,6 +120,10 @@ class TCustomForm : public TTopLevelWindow {
   bool FPlaced = false;
   bool FApplyingNativeBounds = false;
   bool FHandlingNativeState = false;
+  // Restored, the window returns to its normal rectangle, which the window
+  // manager may report only later; until then, or until the user moves or
+  // sizes the window, the rectangle is checked against the work area.
+  bool FRestoring = false;
   std::vector<TPixelBuffer> FIcons;
   std::unique_ptr<backend::NativeWindow> FNativeWindow;
 };

@@ -79,6 +79,12 @@ GdkRectangle MonitorGeometry(GdkMonitor* Monitor) {
   return Geometry;
 }
 
+GdkMonitor* PrimaryMonitor(GdkDisplay* Display) {
+  GdkMonitor* Primary = gdk_display_get_primary_monitor(Display);
+  if (!Primary && gdk_display_get_n_monitors(Display) > 0) Primary = gdk_display_get_monitor(Display, 0);
+  return Primary;
+}
+
 class TGtkBackend final : public backend::Backend {
  public:
   // A request to end (SIGTERM, as at the end of a desktop session) ends the
@@ -93,8 +99,9 @@ class TGtkBackend final : public backend::Backend {
     return std::make_unique<TGtkWindow>(Handle);
   }
 
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TGtkEdit>(GtkWindowOf(Parent), Handle);
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override {
+    return std::make_unique<TGtkEdit>(GtkWindowOf(Parent), Handle, Font);
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {
@@ -134,10 +141,7 @@ class TGtkBackend final : public backend::Backend {
   }
 
   TSize ScreenSize() const override {
-    GdkDisplay* Display = gdk_display_get_default();
-    GdkMonitor* Primary = gdk_display_get_primary_monitor(Display);
-    if (!Primary && gdk_display_get_n_monitors(Display) > 0) Primary = gdk_display_get_monitor(Display, 0);
-    const GdkRectangle Geometry = MonitorGeometry(Primary);
+    const GdkRectangle Geometry = MonitorGeometry(PrimaryMonitor(gdk_display_get_default()));
     return TSize{Geometry.width, Geometry.height};
   }
 
@@ -150,6 +154,15 @@ class TGtkBackend final : public backend::Backend {
       Desktop = I == 0 ? R : UnionRect(Desktop, R);
     }
     return Desktop;
+  }
+
+  TRect WorkArea(backend::NativeWindow* Window) const override {
+    GdkDisplay* Display = gdk_display_get_default();
+    GdkWindow* Shown = Window ? gtk_widget_get_window(GTK_WIDGET(GtkWindowOf(*Window).Window())) : nullptr;
+    GdkMonitor* Monitor = Shown ? gdk_display_get_monitor_at_window(Display, Shown) : PrimaryMonitor(Display);
+    GdkRectangle Area{0, 0, 0, 0};
+    if (Monitor) gdk_monitor_get_workarea(Monitor, &Area);
+    return Bounds(Area.x, Area.y, Area.width, Area.height);
   }
 
   void Run() override {

@@ -44,15 +44,39 @@ void OnMoveCursor(GtkEntry* Entry, GtkMovementStep Step, gint Count, gboolean Ex
   g_signal_emit_by_name(Entry, "move-cursor", GTK_MOVEMENT_LOGICAL_POSITIONS, Count, Extend);
 }
 
+// A GtkEntry shapes text as it is made, in the font its style gives it then:
+// it looks for the dot it would hide a password with. Made with GTK's own
+// default font, it would read a face the window never shows (DejaVu Sans, or
+// in a Chinese locale a whole CJK face) for that alone. So every entry of the
+// screen is made in the font of the edit being made, at the lowest priority,
+// below the theme's style and each edit's own.
+GtkWidget* NewEntryIn(const TFontData& Font) {
+  static GtkCssProvider* const Css = [] {
+    GtkCssProvider* Made = gtk_css_provider_new();
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(Made),
+                                              GTK_STYLE_PROVIDER_PRIORITY_FALLBACK);
+    return Made;
+  }();
+  static std::string Loaded;
+  const std::string Text = "entry { " + CssFontFace(Font) + " }";
+  // Each load restyles the whole screen; edits mostly share a font.
+  if (Text != Loaded) {
+    gtk_css_provider_load_from_data(Css, Text.c_str(), -1, nullptr);
+    Loaded = Text;
+  }
+  return gtk_entry_new();
+}
+
 }  // namespace
 
-TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle)
+TGtkEdit::TGtkEdit(TGtkWindow& Parent, HWND Handle, const TFontData& Font)
     : FHandle(Handle),
       FFrame(gtk_event_box_new()),
-      FEntry(gtk_entry_new()),
+      FEntry(NewEntryIn(Font)),
       FFrameCss(gtk_css_provider_new()),
       FEntryCss(gtk_css_provider_new()),
-      FPlace(Parent.Overlay(), FFrame) {
+      FPlace(Parent.Overlay(), FFrame),
+      FFont(Font) {
   gtk_entry_set_has_frame(GTK_ENTRY(FEntry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(FEntry), 1);
   gtk_widget_set_hexpand(FEntry, TRUE);

@@ -18,7 +18,7 @@ class TGtkWindow;
 
 class TGtkEdit final : public backend::NativeEdit {
  public:
-  TGtkEdit(TGtkWindow& Parent, HWND Handle);
+  TGtkEdit(TGtkWindow& Parent, HWND Handle, const TFontData& Font);
   ~TGtkEdit() override;
 
   void SetBounds(const TRect& ParentBounds) override { FPlace.SetBounds(ParentBounds); }

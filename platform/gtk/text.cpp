@@ -89,7 +89,7 @@ std::string CssFontFamilies(const TFontData& Font) {
   return Families + ", sans-serif";
 }
 
-std::string CssFont(const TFontData& Font) {
+std::string CssFontFace(const TFontData& Font) {
   // A negative height is the character height in pixels; a positive one the
   // cell height, of which the character takes about seven eighths.
   const int Height = std::clamp(Font.Height, -MaxFontHeight, MaxFontHeight);
@@ -98,8 +98,9 @@ std::string CssFont(const TFontData& Font) {
   Css += " font-size: " + std::to_string(Pixels > 0 ? Pixels : 12) + "px;";
   Css += Font.Style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
   Css += Font.Style.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
-  Css += " color: " + CssColor(Font.Color) + ";";
   return Css;
 }
+
+std::string CssFont(const TFontData& Font) { return CssFontFace(Font) + " color: " + CssColor(Font.Color) + ";"; }
 
 }  // namespace gtk

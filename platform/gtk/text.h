@@ -26,7 +26,10 @@ std::string CssColor(TColor Color);
 // The CSS font-family list for a face name: the Song faces of Windows map to
 // the installed Song-style faces, a Chinese charset adds CJK fallbacks.
 std::string CssFontFamilies(const TFontData& Font);
-// CSS declarations (without selector or braces) for the font and text colour.
+// CSS declarations (without selector or braces) for the font: its family,
+// size, weight and style.
+std::string CssFontFace(const TFontData& Font);
+// The same, and the text colour.
 std::string CssFont(const TFontData& Font);
 
 }  // namespace gtk

@@ -33,8 +33,10 @@ std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handl
   return W;
 }
 
-std::unique_ptr<backend::NativeEdit> THeadlessBackend::CreateEdit(backend::NativeWindow& Parent, HWND Handle) {
+std::unique_ptr<backend::NativeEdit> THeadlessBackend::CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                                  const TFontData& Font) {
   auto E = std::make_unique<THeadlessEdit>(FNatives, static_cast<THeadlessWindow&>(Parent), Handle);
+  E->SetFont(Font);
   FNatives.FEdits.push_back(E.get());
   return E;
 }
@@ -86,6 +88,23 @@ int THeadlessBackend::ShowMessageBox(backend::NativeWindow* Owner, const String&
 bool THeadlessBackend::OpenUri(const String& Uri) {
   OpenedUris.push_back(Uri);
   return OpenUriSucceeds;
+}
+
+TRect THeadlessBackend::WorkArea(backend::NativeWindow* Window) const {
+  if (Monitors.empty()) return Rect(0, 0, Screen.cx, Screen.cy);
+  const TMonitor* Holder = &Monitors.front();
+  if (const auto* Native = dynamic_cast<const THeadlessWindow*>(Window)) {
+    long long Most = 0;
+    for (const TMonitor& Monitor : Monitors) {
+      const TRect Shared = IntersectRect(Native->Bounds, Monitor.Bounds);
+      const long long Area = static_cast<long long>(Shared.Width()) * Shared.Height();
+      if (Area > Most) {
+        Most = Area;
+        Holder = &Monitor;
+      }
+    }
+  }
+  return Holder->WorkArea;
 }
 
 THeadlessWindow* THeadlessBackend::WindowOf(HWND Handle) const {

@@ -15,6 +15,13 @@
 
 namespace headless {
 
+// A monitor of the modelled desktop: its rectangle, and its work area (the
+// rectangle less the panels along its edges), in screen pixels.
+struct TMonitor {
+  TRect Bounds;
+  TRect WorkArea;
+};
+
 struct TMessageBoxRecord {
   const backend::NativeWindow* Owner = nullptr;
   String Text;
@@ -28,7 +35,8 @@ class THeadlessBackend : public backend::Backend {
   ~THeadlessBackend() override;
 
   std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override;
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override;
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override;
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override;
   void PrepareWebEngine() override { ++WebEnginePrepared; }
   std::unique_ptr<backend::NativeTimer> CreateTimer(unsigned Interval, std::function<void()> Tick) override;
@@ -36,6 +44,9 @@ class THeadlessBackend : public backend::Backend {
   bool OpenUri(const String& Uri) override;
   TSize ScreenSize() const override { return Screen; }
   TRect VirtualDesktop() const override { return Desktop; }
+  // The monitor that holds the most of Window's bounds, as a window manager
+  // counts it; the primary one for none.
+  TRect WorkArea(backend::NativeWindow* Window) const override;
   void Run() override { ++RunCount; }
   void Quit() override { ++QuitCount; }
 
@@ -54,6 +65,9 @@ class THeadlessBackend : public backend::Backend {
 
   TSize Screen{1920, 1080};
   TRect Desktop{0, 0, 1920, 1080};
+  // The monitors, the primary one first; none stands for one monitor of
+  // Screen's size that is all work area.
+  std::vector<TMonitor> Monitors;
   std::vector<TMessageBoxRecord> MessageBoxes;
   // Runs while a message box is "open", as a user would act during it.
   std::function<void(const TMessageBoxRecord&)> OnMessageBox;

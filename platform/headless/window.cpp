@@ -26,13 +26,12 @@ void THeadlessWindow::Show() {
   Invalidate(Rect(0, 0, Bounds.Width(), Bounds.Height()));
 }
 
-// A maximised window fills the desktop the backend reports, as a window
-// manager fills the work area.
+// A maximised window fills the work area of the monitor that holds it.
 bool THeadlessWindow::TakeState(TWindowState NewState) {
   if (State == wsNormal) NormalBounds = Bounds;
   State = NewState;
   if (NewState == wsMaximized) {
-    Bounds = backend::Current().VirtualDesktop();
+    Bounds = backend::Current().WorkArea(this);
     return true;
   }
   if (NewState == wsNormal) {

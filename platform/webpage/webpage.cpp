@@ -95,13 +95,16 @@ String HtmlEscape(std::u16string_view Text) {
 
 TRequestAnswer AnswerPageRequest(TPageRequest Request, std::u16string_view Address, bool UserGesture) {
   const String Scheme = AddressScheme(Address);
-  if (IsWebScheme(Scheme)) return Request == prNavigate ? raFollow : raHandOver;
-  if (Scheme == u"mailto") {
-    // A download of a mailto: address means nothing; a page must not open
-    // the mail program without the user's doing.
-    if (Request == prDownload) return raRefuse;
-    return Request == prNewWindow || UserGesture ? raHandOver : raRefuse;
+  if (IsWebScheme(Scheme)) {
+    if (Request == prNavigate) return raFollow;
+    // As browsers block automatic downloads and popups: a page that hands
+    // addresses over by itself, say from forty hidden frames, would
+    // otherwise open a tab in the default browser for each.
+    return UserGesture ? raHandOver : raRefuse;
   }
+  // A download of a mailto: address means nothing; a page must not open the
+  // mail program without the user's doing.
+  if (Scheme == u"mailto") return Request != prDownload && UserGesture ? raHandOver : raRefuse;
   if (Request == prNavigate && IsPageOwnScheme(Scheme)) return raFollow;
   return raRefuse;
 }

@@ -21,10 +21,11 @@ enum TPageRequest { prNavigate, prNewWindow, prDownload };
 enum TRequestAnswer { raFollow, raHandOver, raRefuse };
 
 // Web addresses stay in the view and go to the default browser for a new
-// window or a download; mailto: goes to the mail handler when the user asked
-// for it (a click, not a script on its own); the page's own documents (about:,
-// data:, blob:, which its frames need) stay. Every other scheme, file: and
-// custom ones included, is neither followed nor launched.
+// window or a download that the user asked for (a click or a key, not a
+// script or a frame on its own; without one it is dropped); mailto: goes to
+// the mail handler when the user asked for it; the page's own documents
+// (about:, data:, blob:, which its frames need) stay. Every other scheme,
+// file: and custom ones included, is neither followed nor launched.
 TRequestAnswer AnswerPageRequest(TPageRequest Request, std::u16string_view Address, bool UserGesture);
 
 // The scheme of an address in lower case, or empty when it has none.

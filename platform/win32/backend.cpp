@@ -87,8 +87,11 @@ class TWin32Backend final : public backend::Backend {
     return std::make_unique<TWin32Window>(Handle, Params);
   }
 
-  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle) override {
-    return std::make_unique<TWin32Edit>(WindowOf(Parent), Handle);
+  std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
+                                                  const TFontData& Font) override {
+    auto Edit = std::make_unique<TWin32Edit>(WindowOf(Parent), Handle);
+    Edit->SetFont(Font);
+    return Edit;
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {
@@ -121,6 +124,16 @@ class TWin32Backend final : public backend::Backend {
   TRect VirtualDesktop() const override {
     return InUnits(Bounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+  }
+
+  TRect WorkArea(backend::NativeWindow* Window) const override {
+    HMONITOR Monitor = Window ? MonitorFromWindow(WindowOf(*Window).Native(), MONITOR_DEFAULTTONEAREST)
+                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (!GetMonitorInfoW(Monitor, &Info)) return TRect{};
+    // In the units the window's bounds are set in: at its own scale.
+    return TWin32Window::UnitBoundsOf(FromRect(Info.rcWork), Window ? WindowOf(*Window).Scale() : PrimaryScale());
   }
 
   void Run() override {

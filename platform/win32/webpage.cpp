@@ -132,6 +132,7 @@ void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
       // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
       const String Address = TextOf(Argument(1));
       FLastRequested = Address;
+      FLastRequestedByDocument = IsTopLevel(Argument(0));
       // The error page's blank document is the view's own.
       const bool Follow = (FErrorHtml && Address == u"about:blank") || FKeeper.Request(prNavigate, Address, false);
       SetFlag(Argument(6), !Follow);
@@ -175,11 +176,12 @@ void TWin32WebPage::HandleEvent(DISPID Id, DISPPARAMS& Params) {
     }
     case DISPID_FILEDOWNLOAD: {
       // (ActiveDocument, Cancel): a response that is no document to show
-      // is not saved here; its address is the last one asked for.
+      // is not saved here; its address is the last one asked for, and it
+      // counts as the user's when the view's document asked for it.
       const VARIANT* Document = Argument(0);
       if (Document && Document->vt == VT_BOOL && Document->boolVal) break;
       SetFlag(Argument(1), true);
-      if (!FLastRequested.empty()) FKeeper.Request(prDownload, FLastRequested, false);
+      if (!FLastRequested.empty()) FKeeper.Request(prDownload, FLastRequested, FLastRequestedByDocument);
       break;
     }
     case DISPID_NAVIGATEERROR: {

@@ -74,8 +74,13 @@ class TWin32WebPage final : public IDispatch, public TWebPageEngine {
   TWebPageKeeper FKeeper;
   // What the view shows or loads, as the keeper knows it.
   String FShown;
-  // The last address a navigation asked for, which a download comes from.
+  // The last address a navigation asked for, which a download comes from,
+  // and whether the view's own document asked for it rather than one of its
+  // frames: the control does not say whether a click started a navigation
+  // or a download, and a frame is where a page hides the downloads nobody
+  // clicked.
   String FLastRequested;
+  bool FLastRequestedByDocument = false;
   // The error page waiting for its blank document.
   std::optional<String> FErrorHtml;
   // A reload under way: the control tells of neither its start nor its

@@ -226,11 +226,13 @@ class AppCase(unittest.TestCase):
 
     # How long the program may take to show its window.
     START_TIMEOUT = harness.DEFAULT_TIMEOUT
+    # The size of the module's screen.
+    SCREEN_SIZE = SCREEN
 
     @classmethod
     def setUpClass(cls):
         cls.program = harness.binary("TORVANE_APP")
-        cls.display = harness.Display()
+        cls.display = harness.Display(*cls.SCREEN_SIZE)
         cls.addClassCleanup(cls.display.stop)
         # A steady caret, so that a screenshot never falls between blinks.
         settings = os.path.join(cls.display.home, "config", "gtk-3.0")
@@ -252,7 +254,7 @@ class AppCase(unittest.TestCase):
         parked off its window and waits for the compact window with both tips
         showing. SITE_VARIABLE is set to site, or to the page server's origin;
         env is added to the display's environment."""
-        self.display.mouse_move(1900, 1060)
+        self.display.mouse_move(self.SCREEN_SIZE[0] - 20, self.SCREEN_SIZE[1] - 20)
         self.app = self.display.launch(program_argv(program or self.program), dict(env or {}, **{SITE_VARIABLE: site or self.site}))
         self.addCleanup(self.app.stop)
         self.window = self.app.main_window(timeout=self.START_TIMEOUT)
@@ -292,6 +294,6 @@ class AppCase(unittest.TestCase):
         self.display.key("Return")
         _, href = self.server.wait_for_report(count=count, timeout=60)
         harness.wait_until(self.maximised, message="the window is not maximised")
-        harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN,
+        harness.wait_until(lambda: self.window.geometry() == (0, 0) + self.SCREEN_SIZE,
                            message="the maximised window does not cover the screen")
         return href

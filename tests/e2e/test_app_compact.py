@@ -3,6 +3,7 @@ the look of its bars, background, outline, query button, caption buttons and
 fields, and where the keyboard focus is."""
 
 import os
+import time
 
 from app_case import (ASSETS, BAR, BAR_HEIGHT, CLOSE_FROM_RIGHT, COMPACT, FOOTER_HEIGHT, LINK, LINK_TEXT, LOGO,
                       MAXIMIZE_FROM_RIGHT, MINIMIZE_FROM_RIGHT, OUTLINE, PILL, PILL_TEXT, QUERY, TITLE, TITLE_TEXT,
@@ -88,14 +89,31 @@ class CompactWindowTest(AppCase):
             self.assertEqual(shot.pixel(100, height - FOOTER_HEIGHT), BAR)
 
     def test_only_the_faces_it_shows_are_read(self):
-        # The fields' tips are shaped in their Song face from the start, so no
-        # CJK fallback face is read for a font the window never shows.
+        # The fields' tips are shaped in their Song face from the start: no
+        # face the window never shows (GTK's default face, or a CJK fallback
+        # for it) is read, neither for the first frame nor once the window is
+        # active, the tip timer has run and the program has gone quiet.
+        def faces():
+            with open("/proc/%d/maps" % self.app.pid) as f:
+                return {os.path.basename(line.split()[-1]) for line in f if "/fonts/" in line}
+
+        def cpu_ticks():
+            with open("/proc/%d/stat" % self.app.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])
+
+        def quiet():
+            before = cpu_ticks()
+            time.sleep(0.3)
+            return cpu_ticks() == before
+
         self.start()
         self.assertEqual(self.fields_look(self.shot()), ("grey", "grey"))
-        with open("/proc/%d/maps" % self.app.pid) as f:
-            faces = {os.path.basename(line.split()[-1]) for line in f if "/fonts/" in line}
-        self.assertIn("uming.ttc", faces)
-        self.assertNotIn("NotoSansCJK-Regular.ttc", faces)
+        self.assertEqual(faces(), {"uming.ttc"})
+        window = self.app.main_window()
+        harness.wait_until(lambda: self.display.active_window() == window.wid, message="the window did not become active")
+        harness.wait_until(quiet, interval=0, message="the program did not go quiet")
+        self.assertEqual(faces(), {"uming.ttc"})
 
     def test_the_keyword_field_has_the_focus(self):
         self.start()

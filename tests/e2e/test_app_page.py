@@ -1,6 +1,7 @@
 """The page as a seller uses it, one action after another on the query page,
 each with the outcome it must have: new windows, popups and downloads go to
-the default browser and open no window and save no file; file links and
+the default browser and open no window and save no file, but downloads that
+no click started (from hidden frames) go nowhere; file links and
 custom schemes go nowhere; mailto goes to the mail handler; an unreachable
 site, a refused connection and a certificate error show the tool's error
 page, which retries; a killed web process comes back by itself, and shows the
@@ -45,6 +46,7 @@ CELLS = [
     ("blank", '<a target="_blank" href="/blank-target">%s</a>'),
     ("popup", "<button onclick=\"window.open('/popup-target')\">%s</button>"),
     ("download", '<a href="/download">%s</a>'),
+    ("redirected-download", '<a href="/to-download">%s</a>'),
     ("a-download", '<a download href="/saved.txt">%s</a>'),
     ("file", '<a href="{file_url}">%s</a>'),
     ("custom", '<a href="torvane-test:open?x=1">%s</a>'),
@@ -58,7 +60,10 @@ CELLS = [
     ("alert", "<button onclick=\"alert('提示'); tell('alert closed')\">%s</button>"),
     ("permissions", '<button onclick="askPermissions()">%s</button>'),
     ("ping", "<button onclick=\"tell('ping')\">%s</button>"),
+    ("flood", '<a href="/flood">%s</a>'),
 ]
+# The downloads the page of hidden frames starts by itself, one a frame.
+FLOOD = 40
 COLUMNS = 4
 
 SCRIPT = """
@@ -196,9 +201,12 @@ class PageActionsTest(AppCase):
         cls.SITE_PAGES = {
             "/": site_page(background, "", values),
             "/second": site_page("#ffffff", "<h1 style='margin:0'>second</h1>", values),
+            "/flood": site_page("#ffffff", "".join('<iframe style="display:none" src="/download?n=%d"></iframe>' % n
+                                                   for n in range(FLOOD)), values),
             "/download": (200, {"Content-Type": "text/csv",
                                 "Content-Disposition": 'attachment; filename="torvane-report.csv"'}, b"a,b\n1,2\n"),
             "/saved.txt": (200, {"Content-Type": "text/plain"}, b"saved\n"),
+            "/to-download": (302, {"Location": "/download"}, b""),
         }
         super().setUpClass()
         cls.opened = os.path.join(cls.display.home, "opened.txt")
@@ -424,6 +432,18 @@ class PageActionsTest(AppCase):
                 self.display.xdotool("keyup", "ctrl")
                 self.wait_zoom(level, "ctrl+wheel button %d" % button)
 
+        def hidden_downloads():
+            nonlocal page
+            start = len(self.events())
+            self.click_cell("flood")
+            self.wait_show("/flood", start, "the page of hidden frames did not show")
+            harness.wait_until(lambda: len([p for p in self.server.requests() if p.startswith("/download?n=")]) >=
+                               FLOOD, message="the hidden frames did not all ask for their downloads")
+            page = self.go_back_to_site("page of hidden frames")
+            # None of them went anywhere: the clicked download that follows
+            # is the only address handed over.
+            hands_over("download", self.site + "/download")()
+
         def back_and_forward():
             nonlocal page
             start = len(self.events())
@@ -495,6 +515,9 @@ class PageActionsTest(AppCase):
              lambda: (no_trace({"/popup-target"}), one_window())),
             ("download (attachment)", hands_over("download", self.site + "/download"), no_new_files),
             ("download (<a download>)", hands_over("a-download", self.site + "/saved.txt"), no_new_files),
+            ("download through a redirect", hands_over("redirected-download", self.site + "/download"),
+             no_new_files),
+            ("downloads of hidden frames, then a clicked one", hidden_downloads, no_new_files),
             ("file link", goes_nowhere("file"), one_window),
             ("custom scheme", goes_nowhere("custom"), one_window),
             # After the two above: had either been launched, its address would come first here.

@@ -9,7 +9,7 @@ the message boxes. A maximised window is maximised for X as on Linux
 ctest starts the program through tests/wine/wine-run.sh, named by
 $TORVANE_APP_RUNNER."""
 
-from app_case import SCREEN, AppCase, RecordingBrowser, harness
+from app_case import AppCase, RecordingBrowser, harness
 
 class WineAppCase(AppCase):
     # The first start in a test may also start Wine's server.
@@ -35,6 +35,6 @@ class WineAppCase(AppCase):
         harness.wait_until(lambda: len(self.opened_addresses()) >= count, timeout=60,
                            message="the default browser got no address")
         harness.wait_until(self.maximised, message="the window is not maximised")
-        harness.wait_until(lambda: self.window.geometry() == (0, 0) + SCREEN,
+        harness.wait_until(lambda: self.window.geometry() == (0, 0) + self.SCREEN_SIZE,
                            message="the maximised window does not cover the screen")
         return self.opened_addresses()[count - 1]

@@ -1,6 +1,8 @@
 #include "platform/gtk/webkit/webpage.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "platform/backend/callback.h"
 #include "platform/gtk/input.h"
@@ -17,6 +19,13 @@ String AddressOf(const char* Uri) { return Uri ? FromUtf8(Uri) : String(); }
 String AddressOf(WebKitURIRequest* Request) {
   return Request ? AddressOf(webkit_uri_request_get_uri(Request)) : String();
 }
+
+// An address as the network asks for it: a fragment never leaves the page.
+String WithoutFragment(const String& Address) { return Address.substr(0, Address.find(u'#')); }
+
+// Enough for the navigations a user starts while one is on its way to its
+// response; a page cannot push one out, for it starts none of them.
+constexpr std::size_t UserNavigationsKept = 16;
 
 }  // namespace
 
@@ -143,15 +152,26 @@ gboolean TGtkWebPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* Decis
   WebKitNavigationAction* Action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(Decision));
   const TPageRequest Request = Type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? prNewWindow : prNavigate;
-  const bool Follow = backend::RunCallback("page request", false, [&] {
-    return Page->FKeeper.Request(Request, AddressOf(webkit_navigation_action_get_request(Action)),
-                                 webkit_navigation_action_is_user_gesture(Action));
-  });
+  const String Address = AddressOf(webkit_navigation_action_get_request(Action));
+  const bool ByUser = webkit_navigation_action_is_user_gesture(Action);
+  const bool Follow =
+      backend::RunCallback("page request", false, [&] { return Page->FKeeper.Request(Request, Address, ByUser); });
+  if (Follow && ByUser) {
+    Page->FUserNavigations.push_back(WithoutFragment(Address));
+    if (Page->FUserNavigations.size() > UserNavigationsKept) Page->FUserNavigations.pop_front();
+  }
   if (Follow)
     webkit_policy_decision_use(Decision);
   else
     webkit_policy_decision_ignore(Decision);
   return TRUE;
+}
+
+bool TGtkWebPage::TakeUserNavigation(const String& Address) {
+  const auto Found = std::find(FUserNavigations.rbegin(), FUserNavigations.rend(), WithoutFragment(Address));
+  if (Found == FUserNavigations.rend()) return false;
+  FUserNavigations.erase(std::next(Found).base());
+  return true;
 }
 
 GtkWidget* TGtkWebPage::OnCreate(WebKitWebView*, WebKitNavigationAction* Action, gpointer Self) {
@@ -217,12 +237,14 @@ gboolean TGtkWebPage::OnScroll(GtkWidget*, GdkEventScroll* Event, gpointer Self)
 
 void TGtkWebPage::OnDownloadStarted(WebKitWebContext*, WebKitDownload* Download, gpointer) {
   // The tool saves nothing: the download stops before it has a file, and
-  // its address goes to the default browser, which can save it.
+  // its address goes to the default browser, which can save it, when the
+  // user's click or key started it.
   g_signal_connect(Download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
   const String Address = AddressOf(webkit_download_get_request(Download));
   webkit_download_cancel(Download);
   if (TGtkWebPage* Page = Of(webkit_download_get_web_view(Download)))
-    backend::RunCallback("download", [&] { Page->FKeeper.Request(prDownload, Address, false); });
+    backend::RunCallback("download",
+                         [&] { Page->FKeeper.Request(prDownload, Address, Page->TakeUserNavigation(Address)); });
 }
 
 gboolean TGtkWebPage::OnDecideDestination(WebKitDownload*, gchar*, gpointer) {

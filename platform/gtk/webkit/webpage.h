@@ -6,6 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <optional>
 
 #include "platform/webpage/webpage.h"
@@ -62,11 +63,19 @@ class TGtkWebPage final : public TWebPageEngine {
   static void OnDownloadStarted(WebKitWebContext* Context, WebKitDownload* Download, gpointer Data);
   static gboolean OnDecideDestination(WebKitDownload* Download, gchar* SuggestedName, gpointer Data);
 
+  // Whether the user started the navigation that became a download of
+  // Address; each such navigation starts one download at most.
+  bool TakeUserNavigation(const String& Address);
+
   WebKitWebView* FView;
   HWND FHandle;
   TWebPageKeeper FKeeper;
   // A load has committed and its page has not painted yet.
   bool FAwaitingPaint = false;
+  // WebKit says of a navigation whether a click or a key started it, but not
+  // of the download a navigation turns into: the addresses the user's own
+  // navigations lately went to, the newest last.
+  std::deque<String> FUserNavigations;
 };
 
 }  // namespace gtk

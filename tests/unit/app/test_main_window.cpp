@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,21 +296,52 @@ TEST_F(AppTest, EmptyFieldsAreRefusedSellerFirst) {
   EXPECT_EQ(Form->Width(), 381);
 }
 
-TEST(AppPageCentring, PageRectangleOnEachScreen) {
+// The page window's normal rectangle is 980x820 centred on the primary
+// screen where that lies inside the work area of the window's monitor, and
+// otherwise what the work area has room for, centred in it; maximised, it
+// fills that work area, and restored it comes back to the same rectangle.
+TEST(AppPageRectangle, FitsTheWorkAreaOfTheWindowsMonitor) {
   struct Case {
+    const char* Name;
     TSize Screen;
-    TPoint Expected;
+    std::vector<headless::TMonitor> Monitors;  // none: the screen, all of it work area
+    std::optional<TPoint> MovedTo;             // where the user put the compact window
+    TRect Expected;
   };
   const Case Cases[] = {
-      {{1920, 1080}, {470, 130}}, {{1366, 768}, {193, -26}}, {{800, 600}, {-90, -110}}, {{975, 820}, {-2, 0}}};
+      {"a large screen", {1920, 1080}, {}, {}, Bounds(470, 130, 980, 820)},
+      {"1366x768", {1366, 768}, {}, {}, Bounds(193, 0, 980, 768)},
+      {"1280x720 (1920x1080 at 150 %)", {1280, 720}, {}, {}, Bounds(150, 0, 980, 720)},
+      {"800x600", {800, 600}, {}, {}, Rect(0, 0, 800, 600)},
+      {"a task bar that leaves room",
+       {1920, 1080},
+       {{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040)}},
+       {},
+       Bounds(470, 130, 980, 820)},
+      {"a panel along the top of a short screen",
+       {1366, 800},
+       {{Rect(0, 0, 1366, 800), Rect(0, 40, 1366, 800)}},
+       {},
+       Bounds(193, 40, 980, 760)},
+      {"the window on a small second monitor",
+       {1920, 1080},
+       {{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080)}, {Rect(1920, 0, 3286, 768), Rect(1920, 0, 3286, 768)}},
+       Point(2400, 300),
+       Bounds(1920 + 193, 0, 980, 768)},
+  };
   for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
     AppWorld F(C.Screen);
-    F.Form->Show();
-    F.Form->etwanwan->SetText(u"s");
-    F.Form->etKeyWord->SetText(u"k");
-    F.Form->btQueryClick(F.Form->btQuery);
+    F.Backend.Monitors = C.Monitors;
+    F.RunApp();
+    if (C.MovedTo) F.Window->UserMoveTo(Bounds(C.MovedTo->X, C.MovedTo->Y, 381, 179));
+    F.Query(u"s", u"k");
+    ASSERT_EQ(F.Window->State, wsMaximized);
+    EXPECT_EQ(F.Window->Bounds, F.Backend.WorkArea(F.Window)) << "maximised over the work area";
     F.Form->btnRestoreClick(F.Form->btnRestore);
-    EXPECT_EQ(Point(F.Form->Left(), F.Form->Top()), C.Expected) << C.Screen.cx << "x" << C.Screen.cy;
+    EXPECT_EQ(F.Form->BoundsRect(), C.Expected);
+    EXPECT_EQ(F.Window->Bounds, C.Expected);
+    EXPECT_EQ(F.Form->lpRect(), Rect(0, 0, C.Expected.Width(), C.Expected.Height()));
   }
 }
 

@@ -2,9 +2,13 @@
 // commands, window state, closing, the error box, timers and the web view.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/webbrowser.h"
+#include "platform/forms/screen.h"
+#include "platform/inbound/inbound.h"
 #include "platform/winapi/winapi.h"
 #include "platform_fixture.h"
 #include "probe_form.h"
@@ -76,6 +80,88 @@ TEST_F(FormsTest, StateChangesFromTheWindowManagerArriveAsSystemCommands) {
   EXPECT_EQ(Form->Commands.back(), SC_MINIMIZE);
   EXPECT_EQ(Form->WindowState(), wsMaximized);
   EXPECT_EQ(W.State, wsMaximized);
+}
+
+TEST(WorkArea, ARectangleThatFitsStaysAndOneThatDoesNotIsCappedAndCentred) {
+  struct Case {
+    const char* Name;
+    TRect Designed;
+    TRect WorkArea;
+    TRect Expected;
+  };
+  const Case Cases[] = {
+      {"inside", Bounds(470, 130, 980, 820), Rect(0, 0, 1920, 1040), Bounds(470, 130, 980, 820)},
+      {"touching every edge", Rect(0, 0, 1366, 768), Rect(0, 0, 1366, 768), Rect(0, 0, 1366, 768)},
+      {"too tall", Bounds(193, -26, 980, 820), Rect(0, 0, 1366, 768), Bounds(193, 0, 980, 768)},
+      {"too wide and tall", Bounds(-90, -110, 980, 820), Rect(0, 0, 800, 600), Rect(0, 0, 800, 600)},
+      {"small enough but off the area", Bounds(470, 130, 980, 820), Rect(1920, 0, 3200, 1024),
+       Bounds(1920 + 150, 102, 980, 820)},
+      {"odd room left", Bounds(0, 0, 10, 10), Rect(100, 100, 115, 115), Bounds(102, 102, 10, 10)},
+      {"no work area known", Bounds(193, -26, 980, 820), TRect{}, Bounds(193, -26, 980, 820)},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(FitInWorkArea(C.Designed, C.WorkArea), C.Expected) << C.Name;
+}
+
+// The normal rectangle of a maximised window no longer fits once the screen
+// shrinks to 1366x768 with a panel along its top; however the restore comes,
+// the window comes back within the work area.
+TEST_F(FormsTest, ARestoredWindowThatNoLongerFitsItsMonitorIsCappedToTheWorkArea) {
+  struct Case {
+    const char* Name;
+    std::function<void(headless::THeadlessWindow&, TProbeForm&)> Restore;
+  };
+  const Case Cases[] = {
+      {"the form's restore", [](auto&, TProbeForm& F) { F.Perform(WM_SYSCOMMAND, SC_RESTORE, 0); }},
+      {"the window manager's, bounds first", [](headless::THeadlessWindow& W, auto&) { W.UserSetState(wsNormal); }},
+      {"the window manager's, state first",
+       [](headless::THeadlessWindow& W, auto&) {
+         W.State = wsNormal;
+         W.Bounds = W.NormalBounds;
+         inbound::WindowState(W.Handle, wsNormal);
+         inbound::Configure(W.Handle, W.Bounds);
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Backend.Monitors.clear();
+    auto* Fresh = new TProbeForm(App);
+    Fresh->SetBounds(470, 130, 980, 820);
+    Fresh->Show();
+    headless::THeadlessWindow& W = *Backend.WindowOf(Fresh->Handle());
+    Fresh->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Backend.Monitors = {{Rect(0, 0, 1366, 768), Rect(0, 30, 1366, 768)}};
+    // The window manager keeps the window maximised on the smaller screen.
+    W.UserMoveTo(Rect(0, 30, 1366, 768));
+    C.Restore(W, *Fresh);
+    EXPECT_EQ(Fresh->WindowState(), wsNormal);
+    EXPECT_EQ(Fresh->BoundsRect(), Bounds(193, 30, 980, 738));
+    EXPECT_EQ(W.Bounds, Bounds(193, 30, 980, 738));
+    TComponent::Free(Fresh);
+  }
+}
+
+TEST_F(FormsTest, ARestoredWindowThatFitsAndWhatTheUserDoesAfterwardsStayAsTheyAre) {
+  auto& W = Shown();
+  Form->SetBounds(470, 130, 980, 820);
+  Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Form->Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(W.Bounds, Bounds(470, 130, 980, 820));
+  // Moved and then sized partly off the screen by the user, it stays there.
+  W.UserMoveTo(Bounds(1500, 700, 980, 820));
+  W.UserMoveTo(Bounds(1500, 700, 1000, 900));
+  EXPECT_EQ(Form->BoundsRect(), Bounds(1500, 700, 1000, 900));
+  EXPECT_EQ(W.Bounds, Bounds(1500, 700, 1000, 900));
+}
+
+TEST_F(FormsTest, AMaximisedWindowFillsTheWorkAreaOfItsMonitor) {
+  Backend.Monitors = {{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040)},
+                      {Rect(1920, 0, 3286, 768), Rect(1920, 24, 3286, 768)}};
+  auto& W = Shown();
+  EXPECT_EQ(Form->WorkAreaRect(), Rect(0, 0, 1920, 1040));
+  W.UserMoveTo(Bounds(3000, 300, 381, 179));
+  EXPECT_EQ(Form->WorkAreaRect(), Rect(1920, 24, 3286, 768)) << "the monitor that holds most of it";
+  Form->Perform(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(Form->BoundsRect(), Rect(1920, 24, 3286, 768));
 }
 
 TEST_F(FormsTest, ClosingTheMainFormTerminatesAndAModalOneSetsCancel) {

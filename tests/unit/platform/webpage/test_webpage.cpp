@@ -39,13 +39,15 @@ const RequestCase KRequestCases[] = {
     {"NoScheme", prNavigate, u"/relative/path", true, raRefuse},
     {"SchemeLikeHttpPrefix", prNavigate, u"httpx://example.com/", true, raRefuse},
     {"NewWindowHttp", prNewWindow, u"http://127.0.0.1:38517/blank", true, raHandOver},
-    {"NewWindowHttpsWithoutGesture", prNewWindow, u"https://example.com/", false, raHandOver},
-    {"NewWindowMailto", prNewWindow, u"mailto:shop@example.com", false, raHandOver},
+    {"NewWindowHttpsWithoutGesture", prNewWindow, u"https://example.com/", false, raRefuse},
+    {"NewWindowMailtoClicked", prNewWindow, u"mailto:shop@example.com", true, raHandOver},
+    {"NewWindowMailtoWithoutGesture", prNewWindow, u"mailto:shop@example.com", false, raRefuse},
     {"NewWindowBlank", prNewWindow, u"about:blank", true, raRefuse},
     {"NewWindowFile", prNewWindow, u"file:///tmp/x.html", true, raRefuse},
     {"NewWindowCustom", prNewWindow, u"taobao://item/1", true, raRefuse},
-    {"DownloadHttp", prDownload, u"http://127.0.0.1:38517/report.xlsx", false, raHandOver},
-    {"DownloadHttps", prDownload, u"https://example.com/a.zip", true, raHandOver},
+    {"DownloadClicked", prDownload, u"http://127.0.0.1:38517/report.xlsx", true, raHandOver},
+    {"DownloadHttpsClicked", prDownload, u"https://example.com/a.zip", true, raHandOver},
+    {"DownloadWithoutGesture", prDownload, u"http://127.0.0.1:38517/report.xlsx", false, raRefuse},
     {"DownloadBlob", prDownload, u"blob:http://127.0.0.1/0b6f", true, raRefuse},
     {"DownloadData", prDownload, u"data:text/plain,x", true, raRefuse},
     {"DownloadMailto", prDownload, u"mailto:shop@example.com", true, raRefuse},
@@ -253,7 +255,10 @@ class WebPageKeeperTest : public ::testing::Test {
 TEST_F(WebPageKeeperTest, HandsOverThroughTheDesktopAndFollowsOnlyWhatStays) {
   EXPECT_TRUE(Keeper.Request(prNavigate, u"http://127.0.0.1:38517/next", true));
   EXPECT_FALSE(Keeper.Request(prNewWindow, u"http://127.0.0.1:38517/blank", true));
-  EXPECT_FALSE(Keeper.Request(prDownload, u"http://127.0.0.1:38517/a.xlsx", false));
+  EXPECT_FALSE(Keeper.Request(prDownload, u"http://127.0.0.1:38517/a.xlsx", true));
+  // A download and a window that no click asked for go nowhere.
+  EXPECT_FALSE(Keeper.Request(prDownload, u"http://127.0.0.1:38517/hidden-frame.csv", false));
+  EXPECT_FALSE(Keeper.Request(prNewWindow, u"http://127.0.0.1:38517/popup", false));
   EXPECT_FALSE(Keeper.Request(prNavigate, u"mailto:shop@example.com", true));
   EXPECT_FALSE(Keeper.Request(prNavigate, u"file:///etc/hostname", true));
   EXPECT_FALSE(Keeper.Request(prNavigate, u"wangwang:chat", true));
