@@ -14,6 +14,15 @@
 #include "platform/headless/webview.h"
 #include "platform/headless/window.h"
 
+// A control of type T on Form at the given bounds, owned by the form.
+template <typename T>
+T* Place(TForm* Form, int L, int T_, int W, int H) {
+  auto* Control = new T(Form);
+  Control->SetBounds(L, T_, W, H);
+  Control->SetParent(Form);
+  return Control;
+}
+
 class PlatformTest : public ::testing::Test {
  protected:
   PlatformTest() : Backend(headless::Install()), App(new TApplication()), Form(new TForm(App)) {

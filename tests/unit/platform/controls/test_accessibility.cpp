@@ -29,14 +29,6 @@ class TProbeButton : public TRecordingProbe {
   }
 };
 
-template <typename T>
-T* Place(TForm* Form, int L, int T_, int W, int H) {
-  auto* Control = new T(Form);
-  Control->SetBounds(L, T_, W, H);
-  Control->SetParent(Form);
-  return Control;
-}
-
 std::uintptr_t KeyOf(const TControl* Control) { return reinterpret_cast<std::uintptr_t>(Control); }
 
 class AccessibilityTest : public PlatformTest {};

@@ -93,14 +93,6 @@ class AccessibleTest : public PlatformTest {
   TComRef<TFormAccessible> Object;
 };
 
-template <typename T>
-T* Place(TForm* Form, int L, int T_, int W, int H) {
-  auto* Control = new T(Form);
-  Control->SetBounds(L, T_, W, H);
-  Control->SetParent(Form);
-  return Control;
-}
-
 // A label of a fixed size, whatever its caption.
 TLabel* PlaceLabel(TForm* Form, int L, int T, int W, int H, const String& Caption) {
   auto* Label = Place<TLabel>(Form, L, T, W, H);
