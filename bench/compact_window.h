@@ -1,8 +1,10 @@
 /* The compact window that the benchmark's reference programs share: an
  * undecorated 381 x 179 window centred on a 1920 x 1080 screen, painted as
- * Torvane's main window is laid out (title strip, background, footer strip),
- * with the two input fields showing their Chinese tips in the Song face, so
- * that the same fonts load as in Torvane's first frame. */
+ * Torvane's main window is laid out and shows the same pixels: the strips,
+ * the border, the close and query buttons and the logo from the same
+ * pictures, the title and the link in the Song face, and the two input fields
+ * showing their Chinese tips in it, so that the same pictures are decoded and
+ * the same fonts and glyphs load as in Torvane's first frame. */
 #pragma once
 
 #include <gtk/gtk.h>

@@ -6,9 +6,10 @@ turns within each round.
 
 - first frame: from exec until the probe pixel in the title strip is painted,
   timed by frame_clock (DAMAGE reports, a 1x1 read after each); against the
-  floor (bench_baseline_window: a bare GTK window with the two fields showing
-  their Chinese tips in the Song face) and the naive port (bench_naive_port:
-  the same window with a web view made at start-up);
+  floor (bench_baseline_window: the leanest GTK window that shows the same
+  pixels: the same pictures, the title and the link in the Song face, and two
+  fields showing their Chinese tips in it) and the naive port
+  (bench_naive_port: the same window with a web view made at start-up);
 - compact PSS: the proportional set size of the program's whole process tree
   (its web engine's processes included), 1.5 s and 5 s after the start (by
   then its start-up timers and the first focus changes have run);
