@@ -17,19 +17,13 @@ struct TOleacc {
   decltype(&AccessibleObjectFromWindow) FromWindow = nullptr;
 };
 
-template <typename T>
-T Entry(HMODULE Module, const char* Name) {
-  return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
-}
-
 const TOleacc* Oleacc() {
   static const TOleacc Loaded = [] {
     TOleacc Functions;
-    if (HMODULE Module = LoadLibraryW(L"oleacc.dll")) {
-      Functions.Lresult = Entry<decltype(Functions.Lresult)>(Module, "LresultFromObject");
-      Functions.CreateStandard = Entry<decltype(Functions.CreateStandard)>(Module, "CreateStdAccessibleObject");
-      Functions.FromWindow = Entry<decltype(Functions.FromWindow)>(Module, "AccessibleObjectFromWindow");
-    }
+    Functions.Lresult = SystemFunction<decltype(Functions.Lresult)>(L"oleacc.dll", "LresultFromObject");
+    Functions.CreateStandard =
+        SystemFunction<decltype(Functions.CreateStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
+    Functions.FromWindow = SystemFunction<decltype(Functions.FromWindow)>(L"oleacc.dll", "AccessibleObjectFromWindow");
     return Functions;
   }();
   return Loaded.Lresult && Loaded.CreateStandard && Loaded.FromWindow ? &Loaded : nullptr;

@@ -108,11 +108,14 @@ class TWin32Backend final : public backend::Backend {
   }
 
   // The "open" verb only: the address goes to its default handler, never to
-  // a program named in it.
+  // a program named in it. The shell is loaded the first time an address is
+  // handed over, not at start-up.
   bool OpenUri(const String& Uri) override {
+    static const auto Execute = SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (!Execute) return false;
     const String Address = ShellSafeAddress(Uri);
     const auto Result =
-        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
+        reinterpret_cast<INT_PTR>(Execute(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
   }
 

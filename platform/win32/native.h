@@ -25,6 +25,17 @@ inline POINT ToPoint(TPoint P) { return POINT{P.X, P.Y}; }
 
 HINSTANCE Instance();
 
+// A function of one of Windows' own libraries that the program needs only
+// now and then, looked up when first needed, so that a run that never needs
+// it never loads the library. Only the system folder is searched: a file of
+// the same name beside the program is never loaded in its place. Null when
+// the library or the function is missing.
+template <typename T>
+T SystemFunction(const wchar_t* Library, const char* Name) {
+  const HMODULE Module = LoadLibraryExW(Library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return Module ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(Module, Name))) : nullptr;
+}
+
 // A notification a window gets about one of its child controls (the colours
 // of an edit, an edit's change) goes back to that child as this message plus
 // the notification's own, so that each control answers for itself and the
