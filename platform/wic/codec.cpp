@@ -126,27 +126,38 @@ TPixelBuffer Decode(std::span<const std::uint8_t> Data, bool& HasAlpha) {
   Check(F.CreateStream(Stream.Receive()), "no stream");
   Check(Stream->InitializeFromMemory(const_cast<BYTE*>(Data.data()), static_cast<DWORD>(Data.size())),
         "unreadable data");
+  // The PNG decoder by its class: asking the factory for one of the container
+  // format walks every decoder registered on the system first.
   TComRef<IWICBitmapDecoder> Decoder;
-  Check(F.CreateDecoder(GUID_ContainerFormatPng, nullptr, Decoder.Receive()), "no PNG decoder");
+  if (FAILED(CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                              reinterpret_cast<void**>(Decoder.Receive()))))
+    Check(F.CreateDecoder(GUID_ContainerFormatPng, nullptr, Decoder.Receive()), "no PNG decoder");
   Check(Decoder->Initialize(Stream.Get(), WICDecodeMetadataCacheOnDemand), "unreadable header");
   TComRef<IWICBitmapFrameDecode> Frame;
   Check(Decoder->GetFrame(0, Frame.Receive()), "no image");
   UINT Width = 0, Height = 0;
   Check(Frame->GetSize(&Width, &Height), "no size");
   if (Width != Header.Width || Height != Header.Height) Invalid("inconsistent size");
-  // Straight BGRA from every source format; the premultiplication below
-  // rounds as the rest of the picture code does.
+  // Straight BGRA from every source format, converted only where the
+  // decoder gives another; the premultiplication below rounds as the rest of
+  // the picture code does.
+  WICPixelFormatGUID Format{};
+  Check(Frame->GetPixelFormat(&Format), "no pixel format");
+  IWICBitmapSource* Source = Frame.Get();
   TComRef<IWICFormatConverter> Converter;
-  Check(F.CreateFormatConverter(Converter.Receive()), "no converter");
-  Check(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                              WICBitmapPaletteTypeCustom),
-        "unsupported pixel format");
+  if (Format != GUID_WICPixelFormat32bppBGRA) {
+    Check(F.CreateFormatConverter(Converter.Receive()), "no converter");
+    Check(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                WICBitmapPaletteTypeCustom),
+          "unsupported pixel format");
+    Source = Converter.Get();
+  }
   TPixelBuffer Out;
   Out.Width = static_cast<int>(Width);
   Out.Height = static_cast<int>(Height);
   Out.Pixels.resize(static_cast<size_t>(Width) * Height);
-  Check(Converter->CopyPixels(nullptr, Width * 4, static_cast<UINT>(Out.Pixels.size() * 4),
-                              reinterpret_cast<BYTE*>(Out.Pixels.data())),
+  Check(Source->CopyPixels(nullptr, Width * 4, static_cast<UINT>(Out.Pixels.size() * 4),
+                           reinterpret_cast<BYTE*>(Out.Pixels.data())),
         "undecodable image data");
 
   HasAlpha = Header.HasAlpha;
