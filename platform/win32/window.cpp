@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/drawing/pixels.h"
 #include "platform/gdi/context.h"
@@ -10,6 +11,9 @@
 namespace win32 {
 
 namespace {
+
+// Posted by the first paint: the hints set up before it get their tooltips.
+constexpr UINT PendingToolTipsMessage = WM_APP + 1;
 
 // One window class per class style, since Windows keeps the style with the
 // class: a form that asks for CS_DBLCLKS gets double clicks, one that does
@@ -275,6 +279,20 @@ WinHWND TWin32Window::ToolTips() {
 }
 
 void TWin32Window::SetChildToolTip(WinHWND Child, const String& Text) {
+  if (!FFirstFramePainted) {
+    std::erase_if(FPendingTips, [&](const auto& Tip) { return Tip.first == Child; });
+    if (!Text.empty()) FPendingTips.emplace_back(Child, Text);
+    return;
+  }
+  AddToolTip(Child, Text);
+}
+
+void TWin32Window::AddPendingToolTips() {
+  FFirstFramePainted = true;
+  for (const auto& [Child, Text] : std::exchange(FPendingTips, {})) AddToolTip(Child, Text);
+}
+
+void TWin32Window::AddToolTip(WinHWND Child, const String& Text) {
   WinHWND Tips = ToolTips();
   if (!Tips) return;
   TTTOOLINFOW Tool{};
@@ -406,12 +424,16 @@ void TWin32Window::Paint() {
     draw::CopyToWindow(FSurface.get(), Target, draw::ToDevice(Damage, Scale()));
   }
   EndPaint(FWnd, &Paint);
+  if (!FFirstFramePainted) PostMessageW(FWnd, PendingToolTipsMessage, 0, 0);
 }
 
 LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
   switch (Msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
+    case PendingToolTipsMessage:
+      if (!FFirstFramePainted) AddPendingToolTips();
+      return 0;
     case WM_NCCALCSIZE: {
       // No frame, caption or border line: the client area is the window.
       RECT& Proposed =

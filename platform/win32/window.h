@@ -13,6 +13,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/native.h"
 
+#include <utility>
 #include <vector>
 
 namespace win32 {
@@ -94,6 +95,9 @@ class TWin32Window final : public backend::NativeWindow {
   POINT DevicePoint(TPoint Screen) const;
   TPointerTarget Pointer() const;
   WinHWND ToolTips();
+  void AddToolTip(WinHWND Child, const String& Text);
+  // Sets up the hints asked for before the first frame was painted.
+  void AddPendingToolTips();
   void FreeIcons();
 
   HWND FHandle;
@@ -105,6 +109,11 @@ class TWin32Window final : public backend::NativeWindow {
   draw::TContextHolder FSurface;
   WinHWND FTips = nullptr;
   String FTipText;
+  // The tooltip control is made once the first frame is on the screen (a
+  // hint shows only after the pointer has rested anyway); the hints set
+  // before then wait here, by child.
+  bool FFirstFramePainted = false;
+  std::vector<std::pair<WinHWND, String>> FPendingTips;
   TPointerTracking FPointer;
   // The client area's bounds on the screen in units, as the class layer set
   // them or as they were last worked out, and the device pixels they stand

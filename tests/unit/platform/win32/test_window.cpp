@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "probe_form.h"
 #include "platform/drawing/scale.h"
@@ -177,6 +178,65 @@ TEST_F(Win32WindowTest, ChildrenStandOnTheirMappedEdgesAndFollowAChangeOfDpi) {
   // A neighbour from the next unit on starts where this one ends.
   EXPECT_EQ(Placed().Right, draw::ToDevice(146, 1.5));
   EXPECT_EQ(Place.Bounds(), Rect(41, 79, 146, 99));
+}
+
+// The window's tooltip control, if it has made one.
+WinHWND ToolTipsOf(WinHWND Owner) {
+  struct TSearch {
+    WinHWND Owner;
+    WinHWND Found = nullptr;
+  } Search{Owner};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](WinHWND Candidate, LPARAM Data) -> BOOL {
+        auto& S = *reinterpret_cast<TSearch*>(Data);
+        wchar_t Class[64] = {};
+        GetClassNameW(Candidate, Class, 64);
+        if (GetWindow(Candidate, GW_OWNER) != S.Owner || lstrcmpiW(Class, TOOLTIPS_CLASSW) != 0) return TRUE;
+        S.Found = Candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&Search));
+  return Search.Found;
+}
+
+// The hint the tooltip control shows for Child, empty when it has none.
+std::wstring HintOf(WinHWND Tips, WinHWND Owner, WinHWND Child) {
+  wchar_t Text[128] = {};
+  TTTOOLINFOW Tool{};
+  Tool.cbSize = sizeof Tool;
+  Tool.hwnd = Owner;
+  Tool.uId = reinterpret_cast<UINT_PTR>(Child);
+  Tool.lpszText = Text;
+  SendMessageW(Tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&Tool));
+  return Text;
+}
+
+TEST_F(Win32WindowTest, HintsSetBeforeTheFirstFrameGetTheirTooltipsOnceItIsPainted) {
+  Window->SetBounds(Bounds(100, 100, 381, 179));
+  const auto MakeChild = [&] {
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, Wnd(), nullptr, nullptr, nullptr);
+  };
+  win32::TChildPlacement Keyword(*Window, MakeChild());
+  win32::TChildPlacement Seller(*Window, MakeChild());
+  Keyword.SetToolTip(u"输入关键词");
+  Seller.SetToolTip(u"输入旺旺或商品链接");
+  Seller.SetToolTip(u"");
+  EXPECT_EQ(ToolTipsOf(Wnd()), nullptr) << "no tooltip control before the first frame";
+
+  ShowWindow(Wnd(), SW_SHOWNA);
+  UpdateWindow(Wnd());
+  MSG Message;
+  while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Message);
+  const WinHWND Tips = ToolTipsOf(Wnd());
+  ASSERT_NE(Tips, nullptr);
+  EXPECT_EQ(SendMessageW(Tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_EQ(HintOf(Tips, Wnd(), Keyword.Native()), L"输入关键词");
+  EXPECT_EQ(HintOf(Tips, Wnd(), Seller.Native()), L"");
+
+  // From then on a hint goes to the control at once.
+  Seller.SetToolTip(u"输入旺旺或商品链接");
+  EXPECT_EQ(HintOf(Tips, Wnd(), Seller.Native()), L"输入旺旺或商品链接");
 }
 
 }  // namespace
