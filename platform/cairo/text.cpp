@@ -114,6 +114,15 @@ PangoFontDescription* FontDescription(const TFontData& Font) {
 
 size_t Utf8Length(std::u16string_view Text) { return ToUtf8(Text).size(); }
 
+// Whether Text holds a Han character or CJK punctuation, whose forms differ
+// between the Chinese and Japanese conventions.
+bool HasHan(std::u16string_view Text) {
+  return std::any_of(Text.begin(), Text.end(), [](char16_t C) {
+    return (C >= 0x2E80 && C <= 0x9FFF) || (C >= 0xF900 && C <= 0xFAFF) || (C >= 0xFE30 && C <= 0xFE4F) ||
+           (C >= 0xFF00 && C <= 0xFFEF) || (C >= 0xD840 && C <= 0xD87F);
+  });
+}
+
 // Text with its mnemonic ampersands taken out: "&x" shows x underlined, "&&"
 // shows one ampersand, a trailing single ampersand shows nothing.
 struct TPrefixedText {
@@ -158,7 +167,10 @@ PangoLayout* MakeLayout(const TFontData& Font, const String& Text, bool Prefixes
   PangoAttrList* Attrs = pango_attr_list_new();
   // The charset says which script the text is in; the language makes
   // fontconfig prefer the simplified-Chinese forms of shared Han characters.
-  if (Font.Charset == GB2312_CHARSET)
+  // Text without them does not carry it: the language also has pango read
+  // the face's metrics for it, which means shaping a Chinese sample sentence
+  // and reading a dozen glyphs from the font file that nothing shows.
+  if (Font.Charset == GB2312_CHARSET && HasHan(Prefixed.Shown))
     pango_attr_list_insert(Attrs, pango_attr_language_new(pango_language_from_string("zh-cn")));
   if (Font.Style.Contains(fsUnderline)) pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (Font.Style.Contains(fsStrikeOut)) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
