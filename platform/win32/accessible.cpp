@@ -20,10 +20,10 @@ struct TOleacc {
 const TOleacc* Oleacc() {
   static const TOleacc Loaded = [] {
     TOleacc Functions;
-    Functions.Lresult = SystemFunction<decltype(Functions.Lresult)>(L"oleacc.dll", "LresultFromObject");
-    Functions.CreateStandard =
-        SystemFunction<decltype(Functions.CreateStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
-    Functions.FromWindow = SystemFunction<decltype(Functions.FromWindow)>(L"oleacc.dll", "AccessibleObjectFromWindow");
+    const HMODULE Module = SystemLibrary(L"oleacc.dll");
+    Functions.Lresult = LibraryFunction<decltype(Functions.Lresult)>(Module, "LresultFromObject");
+    Functions.CreateStandard = LibraryFunction<decltype(Functions.CreateStandard)>(Module, "CreateStdAccessibleObject");
+    Functions.FromWindow = LibraryFunction<decltype(Functions.FromWindow)>(Module, "AccessibleObjectFromWindow");
     return Functions;
   }();
   return Loaded.Lresult && Loaded.CreateStandard && Loaded.FromWindow ? &Loaded : nullptr;

@@ -111,7 +111,8 @@ class TWin32Backend final : public backend::Backend {
   // a program named in it. The shell is loaded the first time an address is
   // handed over, not at start-up.
   bool OpenUri(const String& Uri) override {
-    static const auto Execute = SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    static const auto Execute =
+        LibraryFunction<decltype(&ShellExecuteW)>(SystemLibrary(L"shell32.dll"), "ShellExecuteW");
     if (!Execute) return false;
     const String Address = ShellSafeAddress(Uri);
     const auto Result =

@@ -25,14 +25,17 @@ inline POINT ToPoint(TPoint P) { return POINT{P.X, P.Y}; }
 
 HINSTANCE Instance();
 
-// A function of one of Windows' own libraries that the program needs only
-// now and then, looked up when first needed, so that a run that never needs
-// it never loads the library. Only the system folder is searched: a file of
-// the same name beside the program is never loaded in its place. Null when
-// the library or the function is missing.
+// One of Windows' own libraries that the program needs only now and then,
+// loaded when first needed, so that a run that never needs it never loads
+// it. Only the system folder is searched: a file of the same name beside the
+// program is never loaded in its place. Null when it is missing.
+inline HMODULE SystemLibrary(const wchar_t* Name) {
+  return LoadLibraryExW(Name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+// A function of a loaded library; null when the library (null too) has none.
 template <typename T>
-T SystemFunction(const wchar_t* Library, const char* Name) {
-  const HMODULE Module = LoadLibraryExW(Library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+T LibraryFunction(HMODULE Module, const char* Name) {
   return Module ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(Module, Name))) : nullptr;
 }
 
