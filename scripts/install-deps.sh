@@ -3,17 +3,17 @@
 # Safe to run again: apt-get skips what is already there.
 #   --test     what the tests need beyond the build (Xvfb, a window manager...)
 #   --windows  the cross build for Windows and Wine to run it: mingw-w64 with
-#              POSIX threads, zlib for the tests' PNG writer, Wine with its
-#              own fonts, and xdg-utils, through which Wine hands addresses
-#              to the desktop's browser; NSIS and icoutils for the setup
-#              program, and the zh_CN.UTF-8 locale, under which Wine speaks
-#              Chinese to it
+#              POSIX threads, zlib for the program's PNG codec and the
+#              tests' PNG writer, Wine with its own fonts, and xdg-utils,
+#              through which Wine hands addresses to the desktop's browser;
+#              NSIS and icoutils for the setup program, and the zh_CN.UTF-8
+#              locale, under which Wine speaks Chinese to it
 set -euo pipefail
 
 chinese_locale=
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtk-3-dev libwebkit2gtk-4.1-dev libpng-dev libcairo2-dev libpango1.0-dev libxdamage-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libpng-dev zlib1g-dev libcairo2-dev libpango1.0-dev libxdamage-dev
   libgtest-dev googletest
   fonts-arphic-uming fonts-noto-cjk fonts-dejavu-core
   # The web content's sandbox: WebKit runs each web process under bubblewrap,

@@ -1,6 +1,6 @@
 // The PNG codec beneath TPngImage, declared here and implemented per platform
-// build at link time: platform/libpng with libpng, platform/wic with the
-// Windows Imaging Component.
+// build at link time: platform/libpng with libpng, platform/zlib over zlib
+// alone.
 #pragma once
 
 #include <cstdint>

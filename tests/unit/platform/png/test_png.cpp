@@ -263,6 +263,28 @@ DecodeCase PaletteCase(const char* Name, int Depth, bool Interlaced, bool WithTr
           WithTrns, 0};
 }
 
+// A palette shorter than the indices the image uses: the indices beyond it
+// are opaque black, and the image has no transparency for it.
+DecodeCase ShortPaletteCase() {
+  return {"palette4_index_beyond_palette",
+          [] {
+            PngFile F;
+            F.Type = Palette;
+            F.Depth = 4;
+            for (unsigned I = 0; I < 3; ++I) {
+              const Rgba8 E = PaletteEntry(I);
+              F.Plte.insert(F.Plte.end(), {static_cast<std::uint8_t>(E.R), static_cast<std::uint8_t>(E.G),
+                                           static_cast<std::uint8_t>(E.B)});
+            }
+            F.Sample = [](int X, int, int) { return static_cast<unsigned>(X); };
+            return F;
+          },
+          [](int X, int) {
+            return X < 3 ? PaletteEntry(static_cast<unsigned>(X)) : Rgba8{0, 0, 0, 255};
+          },
+          false, 0};
+}
+
 std::vector<DecodeCase> DecodeCases() {
   return {
       GreyCase("grey1", 1, false),
@@ -287,6 +309,7 @@ std::vector<DecodeCase> DecodeCases() {
       PaletteCase("palette8", 8, false, false),
       PaletteCase("palette8_trns", 8, false, true),
       PaletteCase("palette4_trns_interlaced", 4, true, true),
+      ShortPaletteCase(),
   };
 }
 
