@@ -89,9 +89,7 @@ class TWin32Backend final : public backend::Backend {
 
   std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,
                                                   const TFontData& Font) override {
-    auto Edit = std::make_unique<TWin32Edit>(WindowOf(Parent), Handle);
-    Edit->SetFont(Font);
-    return Edit;
+    return std::make_unique<TWin32Edit>(WindowOf(Parent), Handle, Font);
   }
 
   std::unique_ptr<backend::NativeWebView> CreateWebView(backend::NativeWindow& Parent, HWND Handle) override {

@@ -11,9 +11,13 @@ namespace win32 {
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 1;
-// The property that leads from an EDIT's window to its TWin32Edit.
-constexpr const wchar_t* EditProperty = L"TorvaneEdit";
+// The EDIT class's own window procedure, which every EDIT starts with; an
+// edit's messages end there once the handlers have had them.
+WNDPROC EditClassProcedure = nullptr;
+
+LRESULT CallEdit(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  return CallWindowProcW(EditClassProcedure, Wnd, Msg, WParam, LParam);
+}
 
 // Characters a single-line EDIT has no use for and would only beep at; the
 // handlers have heard of them by then.
@@ -32,28 +36,38 @@ WinHWND NewEditWindow(TWin32Window& Parent) {
 
 }  // namespace
 
-TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle)
+TWin32Edit::TWin32Edit(TWin32Window& Parent, HWND Handle, const TFontData& Font)
     : FHandle(Handle), FWnd(NewEditWindow(Parent)), FPlace(Parent, FWnd, Handle) {
-  SetPropW(FWnd, EditProperty, this);
-  SetWindowSubclass(FWnd, &Procedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // The window procedure is replaced, and the edit found from the window's
+  // user data: the common controls' subclassing finds its chain in a window
+  // property on every message, which under Wine is a round trip to the
+  // window server each time, and an edit hears hundreds of messages before
+  // the form is first shown.
+  SetWindowLongPtrW(FWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto Class =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(FWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+  if (!EditClassProcedure) EditClassProcedure = Class;
   // At another scale the text and the frame are drawn at other sizes.
-  FPlace.OnScaleChanged = [this] { SetFont(FFont); };
-  SetFont(FFont);
+  FPlace.OnScaleChanged = [this] {
+    FFontShown = nullptr;
+    SetFont(FFont);
+  };
+  SetFont(Font);
   SetColor(FColor);
 }
 
+// The window goes with the placement; until then its messages go to the
+// EDIT alone.
 TWin32Edit::~TWin32Edit() {
-  RemoveWindowSubclass(FWnd, &Procedure, SubclassId);
-  RemovePropW(FWnd, EditProperty);
+  SetWindowLongPtrW(FWnd, GWLP_USERDATA, 0);
   if (FBrush) DeleteObject(FBrush);
   if (FCaretShape) DeleteObject(FCaretShape);
 }
 
-TWin32Edit* TWin32Edit::Of(WinHWND Wnd) {
-  return Wnd ? static_cast<TWin32Edit*>(GetPropW(Wnd, EditProperty)) : nullptr;
-}
-
 void TWin32Edit::SetBounds(const TRect& ParentBounds) {
+  // The same bounds are the same pixels: nothing moves, and the text keeps
+  // its scroll offset.
+  if (ParentBounds == FPlace.Bounds()) return;
   RECT Old, New;
   GetWindowRect(FWnd, &Old);
   FPlace.SetBounds(ParentBounds);
@@ -105,11 +119,18 @@ void TWin32Edit::SetSelection(backend::TSelection Selection) {
 void TWin32Edit::SetFont(const TFontData& Font) {
   FFont = Font;
   const double Scale = FPlace.Parent().Scale();
-  SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(draw::GdiFont(Font, Scale)), FALSE);
-  const WORD Margin = static_cast<WORD>(draw::ToDevice(1, Scale));
-  SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Margin, Margin));
-  // The text area is centred on the line height, which the font sets.
-  SetFrameInsets(FInsets);
+  // Another colour alone (the tip's grey, then the text's colour) is only
+  // drawn again; another face or size goes to the EDIT, which resets its
+  // margins with it, and to the frame, since the text area is centred on
+  // the line height.
+  const HFONT Shown = draw::GdiFont(Font, Scale);
+  if (Shown != FFontShown) {
+    FFontShown = Shown;
+    SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(Shown), FALSE);
+    const WORD Margin = static_cast<WORD>(draw::ToDevice(1, Scale));
+    SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Margin, Margin));
+    SetFrameInsets(FInsets);
+  }
   InvalidateRect(FWnd, nullptr, TRUE);
   if (HasFocus()) ColourCaret();
 }
@@ -150,6 +171,8 @@ void TWin32Edit::ColourCaret() {
 }
 
 void TWin32Edit::SetPasswordChar(char16_t PasswordChar) {
+  if (PasswordChar == FPasswordChar) return;
+  FPasswordChar = PasswordChar;
   SendMessageW(FWnd, EM_SETPASSWORDCHAR, PasswordChar, 0);
   InvalidateRect(FWnd, nullptr, TRUE);
 }
@@ -168,6 +191,7 @@ void TWin32Edit::SetMaxLength(int MaxLength) {
 }
 
 void TWin32Edit::SetColor(TColor Color) {
+  if (FBrush && Color == FColor) return;
   FColor = Color;
   if (FBrush) DeleteObject(FBrush);
   const TColor C = ColorToRGB(Color);
@@ -270,11 +294,11 @@ void TWin32Edit::KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam) {
   FCommitHeard = false;
   const inbound::KeystrokeResult Result = SendKeyDown(FHandle, Key, Chars);
   if (Alive.expired()) return;
-  if (!Result.KeyConsumed) DefSubclassProc(Wnd, Msg, Key, LParam);
+  if (!Result.KeyConsumed) CallEdit(Wnd, Msg, Key, LParam);
   if (Result.CharsConsumed) return;
   for (char16_t Char : Chars) {
     if (Alive.expired()) return;
-    if (!IsBeepingChar(Char)) DefSubclassProc(Wnd, WM_CHAR, Char, LParam);
+    if (!IsBeepingChar(Char)) CallEdit(Wnd, WM_CHAR, Char, LParam);
   }
 }
 
@@ -293,21 +317,22 @@ bool TWin32Edit::PasteAllowed() const {
   return Allowed;
 }
 
-LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Data) {
-  auto* Self = reinterpret_cast<TWin32Edit*>(Data);
+LRESULT CALLBACK TWin32Edit::Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  auto* Self = reinterpret_cast<TWin32Edit*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
+  if (!Self) return CallEdit(Wnd, Msg, WParam, LParam);
   LRESULT Result = 0;
   bool Handled = false;
   backend::RunCallback("edit message", [&] {
     Result = Self->Handle(Msg, WParam, LParam);
     Handled = true;
   });
-  return Handled ? Result : DefSubclassProc(Wnd, Msg, WParam, LParam);
+  return Handled ? Result : CallEdit(Wnd, Msg, WParam, LParam);
 }
 
 LRESULT TWin32Edit::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
   const std::weak_ptr<const bool> Alive = FLifetime.Watch();
   const WinHWND Wnd = FWnd;
-  auto Native = [&] { return DefSubclassProc(Wnd, Msg, WParam, LParam); };
+  auto Native = [&] { return CallEdit(Wnd, Msg, WParam, LParam); };
   switch (Msg) {
     case ReflectedMessage + WM_CTLCOLOREDIT:
     case ReflectedMessage + WM_CTLCOLORSTATIC:

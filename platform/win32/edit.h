@@ -18,7 +18,7 @@ class TWin32Window;
 
 class TWin32Edit final : public backend::NativeEdit {
  public:
-  TWin32Edit(TWin32Window& Parent, HWND Handle);
+  TWin32Edit(TWin32Window& Parent, HWND Handle, const TFontData& Font);
   ~TWin32Edit() override;
   TWin32Edit(const TWin32Edit&) = delete;
   TWin32Edit& operator=(const TWin32Edit&) = delete;
@@ -47,15 +47,12 @@ class TWin32Edit final : public backend::NativeEdit {
   void ReleaseDC(HDC DC) override;
   void InvalidateFrame() override;
 
-  // The edit that Wnd is, or null.
-  static TWin32Edit* Of(WinHWND Wnd);
-
  private:
   // WM_CTLCOLOREDIT reflected by the parent: the colours of the text area.
   HBRUSH ControlColor(WinHDC Dc);
   // EN_CHANGE reflected by the parent.
   void Changed();
-  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id, DWORD_PTR Data);
+  static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   // The height of a line of the font in device pixels.
   int LineHeight() const;
@@ -71,6 +68,9 @@ class TWin32Edit final : public backend::NativeEdit {
   TRect FInsets;
   TFontData FFont;
   TColor FColor = clWindow;
+  // The font the EDIT has, at the form's scale.
+  HFONT FFontShown = nullptr;
+  char16_t FPasswordChar = 0;
   HBRUSH FBrush = nullptr;
   HBITMAP FCaretShape = nullptr;
   bool FNumberOnly = false;

@@ -209,6 +209,7 @@ void TWin32Window::SetBounds(const TRect& Units) {
     SetWindowPlacement(FWnd, &Placement);
     return;
   }
+  if (ScreenBounds == FBoundsDevice && Units == FBounds) return;
   FBoundsDevice = ScreenBounds;
   FBounds = Units;
   SetWindowPos(FWnd, nullptr, ScreenBounds.Left, ScreenBounds.Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
