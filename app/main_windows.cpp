@@ -11,11 +11,6 @@ int main() {
     std::fprintf(stderr, "torvane: %s\n", Problem.c_str());
     return 1;
   }
-  auto Native = win32::CreateBackend();
-  if (!Native) {
-    std::fprintf(stderr, "torvane: Windows' OLE services could not be started\n");
-    return 1;
-  }
-  backend::SetBackend(std::move(Native));
+  backend::SetBackend(win32::CreateBackend());
   return RunProgram();
 }

@@ -10,7 +10,7 @@ namespace win32 {
 namespace {
 
 // oleacc, loaded when a client first asks for an object: a run that no
-// client looks at never loads it.
+// client looks at never loads it. The objects go to clients through COM.
 struct TOleacc {
   decltype(&LresultFromObject) Lresult = nullptr;
   decltype(&CreateStdAccessibleObject) CreateStandard = nullptr;
@@ -20,6 +20,7 @@ struct TOleacc {
 const TOleacc* Oleacc() {
   static const TOleacc Loaded = [] {
     TOleacc Functions;
+    if (!StartOle()) return Functions;
     const HMODULE Module = SystemLibrary(L"oleacc.dll");
     Functions.Lresult = LibraryFunction<decltype(Functions.Lresult)>(Module, "LresultFromObject");
     Functions.CreateStandard = LibraryFunction<decltype(Functions.CreateStandard)>(Module, "CreateStdAccessibleObject");

@@ -112,6 +112,8 @@ class TWin32Backend final : public backend::Backend {
     static const auto Execute =
         LibraryFunction<decltype(&ShellExecuteW)>(SystemLibrary(L"shell32.dll"), "ShellExecuteW");
     if (!Execute) return false;
+    // Some handlers of addresses are COM objects.
+    StartOle();
     const String Address = ShellSafeAddress(Uri);
     const auto Result =
         reinterpret_cast<INT_PTR>(Execute(nullptr, L"open", Wide(Address), nullptr, nullptr, SW_SHOWNORMAL));
@@ -160,10 +162,12 @@ class TWin32Backend final : public backend::Backend {
 
 }  // namespace
 
+bool StartOle() {
+  static const bool Started = SUCCEEDED(OleInitialize(nullptr));
+  return Started;
+}
+
 std::unique_ptr<backend::Backend> CreateBackend() {
-  // The browser control is an OLE object that wants a single-threaded
-  // apartment with OLE's services on the thread that hosts it.
-  if (FAILED(OleInitialize(nullptr))) return nullptr;
   INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&Controls);
   RegisterPngFormat();

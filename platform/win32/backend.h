@@ -1,13 +1,13 @@
 // The native Windows backend: Win32 windows, EDIT controls, the system's web
-// browser control, GDI drawing and WIC pictures.
+// browser control, GDI drawing and PNG pictures decoded over zlib.
 #pragma once
 
 #include <memory>
 
 #include "platform/backend/backend.h"
 
-// Initialises COM and the common controls for this thread and makes the
-// backend; null when that fails (the caller reports it and exits).
+// Sets up the common controls for this thread and makes the backend. OLE
+// starts later, when a page or a screen reader first needs it.
 namespace win32 {
 
 std::unique_ptr<backend::Backend> CreateBackend();

@@ -39,6 +39,13 @@ T LibraryFunction(HMODULE Module, const char* Name) {
   return Module ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(Module, Name))) : nullptr;
 }
 
+// OLE's services on the program's thread, a single-threaded apartment, as
+// the browser control, the objects handed to assistive technology and the
+// shell's handlers want them: started the first time one of them is needed,
+// so that a run that never shows a page and meets no screen reader starts
+// none of it. False when they cannot be started.
+bool StartOle();
+
 // A notification a window gets about one of its child controls (the colours
 // of an edit, an edit's change) goes back to that child as this message plus
 // the notification's own, so that each control answers for itself and the

@@ -59,6 +59,7 @@ bool TWin32WebView::PagesCanShow() {
   // The HTML document class (mshtml); mingw-w64's uuid library lacks it.
   static constexpr CLSID HtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
   static const bool Can = [] {
+    if (!StartOle()) return false;
     TComRef<IUnknown> Document;
     return SUCCEEDED(CoCreateInstance(HtmlDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                       reinterpret_cast<void**>(Document.Receive())));
