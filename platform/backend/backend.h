@@ -48,10 +48,13 @@ class EWebEngineUnavailable : public Exception {
 };
 
 // What a top-level window is made with: the style words of its handle
-// (WS_*, CS_*) as the form's CreateParams gave them.
+// (WS_*, CS_*) as the form's CreateParams gave them, its title and its
+// bounds (screen units), which the window has from the start.
 struct TWindowParams {
   Cardinal Style = 0;
   Cardinal ClassStyle = 0;
+  String Title;
+  TRect Bounds;
 };
 
 // A top-level window. Coordinates are screen pixels; the window has no

@@ -151,11 +151,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomForm::CreateWnd() {
-  const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle};
+  const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle, GetWindowText(), BoundsRect()};
   FNativeWindow = backend::Current().CreateWindow(FHandle, Params);
-  FNativeWindow->SetTitle(GetWindowText());
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
-  FNativeWindow->SetBounds(BoundsRect());
   if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
 }
 

@@ -95,8 +95,11 @@ class TGtkBackend final : public backend::Backend {
   TGtkBackend(const TGtkBackend&) = delete;
   TGtkBackend& operator=(const TGtkBackend&) = delete;
 
-  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams&) override {
-    return std::make_unique<TGtkWindow>(Handle);
+  std::unique_ptr<backend::NativeWindow> CreateWindow(HWND Handle, const backend::TWindowParams& Params) override {
+    auto Window = std::make_unique<TGtkWindow>(Handle);
+    Window->SetTitle(Params.Title);
+    Window->SetBounds(Params.Bounds);
+    return Window;
   }
 
   std::unique_ptr<backend::NativeEdit> CreateEdit(backend::NativeWindow& Parent, HWND Handle,

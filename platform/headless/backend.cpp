@@ -27,8 +27,11 @@ class TimerHandle : public backend::NativeTimer {
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
 
-std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handle, const backend::TWindowParams&) {
+std::unique_ptr<backend::NativeWindow> THeadlessBackend::CreateWindow(HWND Handle,
+                                                                      const backend::TWindowParams& Params) {
   auto W = std::make_unique<THeadlessWindow>(FNatives, Handle);
+  W->SetTitle(Params.Title);
+  W->SetBounds(Params.Bounds);
   FNatives.FWindows.push_back(W.get());
   return W;
 }

@@ -71,12 +71,7 @@ String ShellSafeAddress(const String& Address) {
 
 // Device pixels to a unit on the primary monitor, where forms are made and
 // centred.
-double PrimaryScale() {
-  UINT X = 96, Y = 96;
-  const HMONITOR Primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  if (FAILED(GetDpiForMonitor(Primary, MDT_EFFECTIVE_DPI, &X, &Y)) || X == 0) return 1.0;
-  return draw::ScaleOfDpi(static_cast<int>(X));
-}
+double PrimaryScale() { return draw::ScaleOfDpi(static_cast<int>(TWin32Window::PrimaryDpi())); }
 
 // Screen pixels in the units forms are laid out in.
 TRect InUnits(const TRect& Device) { return TWin32Window::UnitBoundsOf(Device, PrimaryScale()); }

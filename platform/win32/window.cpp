@@ -132,11 +132,32 @@ TRect TWin32Window::UnitBoundsOf(const TRect& Device, double Scale) {
 
 TWin32Window& WindowOf(backend::NativeWindow& Parent) { return dynamic_cast<TWin32Window&>(Parent); }
 
-TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle) {
-  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), L"", FrameStyle(Params.Style, false), 0, 0, 0, 0,
-                         nullptr, nullptr, Instance(), this);
+UINT TWin32Window::PrimaryDpi() {
+  UINT X = 96, Y = 96;
+  const HMONITOR Primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (FAILED(GetDpiForMonitor(Primary, MDT_EFFECTIVE_DPI, &X, &Y)) || X == 0) return 96;
+  return X;
+}
+
+// The window is made with its title and in its place, at the DPI of the
+// primary monitor, where forms are made and centred: it has its pixels from
+// the start, and the placement Windows reports as it makes the window is
+// the form's own. One that comes up on a monitor of another DPI takes the
+// pixels of its units there.
+TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle), FDpi(PrimaryDpi()) {
+  const TRect& Units = Params.Bounds;
+  FBounds = Units;
+  FBoundsDevice =
+      DeviceBoundsOf(Bounds(Units.Left, Units.Top, std::max(1, Units.Width()), std::max(1, Units.Height())), Scale());
+  FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), Wide(Params.Title),
+                         FrameStyle(Params.Style, false), FBoundsDevice.Left, FBoundsDevice.Top, FBoundsDevice.Width(),
+                         FBoundsDevice.Height(), nullptr, nullptr, Instance(), this);
   if (!FWnd) throw Exception(u"Cannot create a window");
-  FDpi = GetDpiForWindow(FWnd);
+  if (const UINT Dpi = GetDpiForWindow(FWnd); Dpi != FDpi) {
+    FDpi = Dpi;
+    FBoundsDevice = TRect{};
+    SetBounds(Units);
+  }
 }
 
 TRect TWin32Window::ScreenRectOf(const TRect& Client) const {

@@ -76,6 +76,8 @@ class TWin32Window final : public backend::NativeWindow {
   static TRect DeviceBoundsOf(const TRect& Units, double Scale);
   // The bounds in units that a window rectangle in device pixels stands for.
   static TRect UnitBoundsOf(const TRect& Device, double Scale);
+  // The DPI of the primary monitor, where forms are made and centred.
+  static UINT PrimaryDpi();
 
  private:
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -20,7 +20,8 @@ using win32::TWin32Window;
 class Win32WindowTest : public ProbeFormTest {
  protected:
   Win32WindowTest()
-      : Window(std::make_unique<TWin32Window>(Form->Handle(), backend::TWindowParams{WS_POPUP | WS_CLIPCHILDREN, 0})) {}
+      : Window(std::make_unique<TWin32Window>(Form->Handle(),
+                                              backend::TWindowParams{WS_POPUP | WS_CLIPCHILDREN, 0, u"", TRect{}})) {}
 
   WinHWND Wnd() const { return Window->Native(); }
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrW(Wnd(), GWL_STYLE)); }
@@ -71,6 +72,20 @@ TEST(Win32Frame, TheWindowIsItsUnitsMappedCornerAndSizeEach) {
     EXPECT_EQ(TWin32Window::DeviceBoundsOf(C.Units, C.Scale), C.Device);
     EXPECT_EQ(TWin32Window::UnitBoundsOf(C.Device, C.Scale), C.Units);
   }
+}
+
+TEST_F(Win32WindowTest, AWindowIsMadeWithItsTitleInItsPlace) {
+  Form->SetBounds(100, 100, 381, 179);
+  const TWin32Window Made(Form->Handle(),
+                          backend::TWindowParams{WS_POPUP | WS_CLIPCHILDREN, 0, u"Torvane v1.1", Form->BoundsRect()});
+  RECT R;
+  GetWindowRect(Made.Native(), &R);
+  EXPECT_EQ(win32::FromRect(R), Bounds(100, 100, 381, 179));
+  wchar_t Title[32] = {};
+  GetWindowTextW(Made.Native(), Title, 32);
+  EXPECT_EQ(std::wstring(Title), L"Torvane v1.1");
+  // What Windows reports as it makes the window is where the form is.
+  EXPECT_EQ(Form->BoundsRect(), Bounds(100, 100, 381, 179));
 }
 
 TEST_F(Win32WindowTest, TheClientAreaIsTheWholeWindow) {
