@@ -17,8 +17,11 @@ running already; each start waits until the program before it has ended.
 
     python3 bench/startup_wine.py WINDOWS_BUILD_DIR --clock LINUX_BUILD_DIR/bench/frame_clock [--rounds N]
 
---torvane and --floor measure other builds of the two programs (for example
-the program before a change) against the same references.
+--torvane and --floor measure other builds of the two programs against the
+same references; --before adds an earlier build of the program (the one
+before a change), measured in the same rounds against the same floor, which
+compares the two more closely than two runs can on a machine whose speed
+moves from run to run.
 """
 import argparse
 import os
@@ -63,7 +66,7 @@ class WineBench:
         subprocess.run([WINESERVER, "-w"], env=env, check=True, timeout=60)
         self.server = subprocess.Popen([WINESERVER, "-p", "-f"], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-        for program in (self.args.floor, self.args.torvane):
+        for program in [self.args.floor, self.args.torvane] + ([self.args.before] if self.args.before else []):
             clock, _, _ = self.first_frame(program)
             clock.stop()
 
@@ -97,12 +100,16 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--torvane")
     parser.add_argument("--floor")
+    parser.add_argument("--before", help="an earlier build of the program, measured in the same rounds")
     args = parser.parse_args()
     args.torvane = os.path.abspath(args.torvane or os.path.join(args.build, "app", "torvane_testcopy.exe"))
     args.floor = os.path.abspath(args.floor or os.path.join(args.build, "bench", "bench_baseline_win32.exe"))
 
     bench = WineBench(args)
     programs = {"floor": args.floor, "torvane": args.torvane}
+    if args.before:
+        args.before = os.path.abspath(args.before)
+        programs["before"] = args.before
     frames = {name: [] for name in programs}
     cpu = {name: [] for name in programs}
     try:
@@ -120,18 +127,19 @@ def main():
         for name, values in figures.items():
             print("%s, %s: %s" % (title, name, " ".join("%.1f" % v for v in values)), file=sys.stderr)
     m = statistics.median
-    per_round = [t / f for t, f in zip(frames["torvane"], frames["floor"])]
     ratio = m(frames["torvane"]) / m(frames["floor"])
     print("machine: %s" % machine())
     print("Wine %s, Xvfb 1920x1080x24 + openbox; medians of %d rounds" % (
         subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip(), args.rounds))
     print()
-    print("| figure | floor | torvane | torvane / floor |")
-    print("|---|---|---|---|")
-    print("| first frame | %.0f ms | %.0f ms | %.2fx (per round: median %.2fx) |" % (
-        m(frames["floor"]), m(frames["torvane"]), ratio, m(per_round)))
-    print("| CPU until the first frame | %.0f ms | %.0f ms | %.2fx |" % (
-        m(cpu["floor"]), m(cpu["torvane"]), m(cpu["torvane"]) / m(cpu["floor"])))
+    print("| figure | program | floor | program | program / floor |")
+    print("|---|---|---|---|---|")
+    for name in [n for n in programs if n != "floor"]:
+        per_round = [t / f for t, f in zip(frames[name], frames["floor"])]
+        print("| first frame | %s | %.0f ms | %.0f ms | %.2fx (per round: median %.2fx) |" % (
+            name, m(frames["floor"]), m(frames[name]), m(frames[name]) / m(frames["floor"]), m(per_round)))
+        print("| CPU until the first frame | %s | %.0f ms | %.0f ms | %.2fx |" % (
+            name, m(cpu["floor"]), m(cpu[name]), m(cpu[name]) / m(cpu["floor"])))
     print()
     print("goal: first frame <= %.2fx the floor: %s" % (GOAL, "met" if ratio <= GOAL else "NOT met"))
 
