@@ -23,8 +23,9 @@ void UseSiteAddress(const String& Address);
 // starts and ends with a letter or digit, an optional ":port", nothing after.
 bool IsSiteAddress(std::string_view Text);
 
-// The build's rule for a site address, as a regular expression; IsSiteAddress
-// applies it, so that a run-time address is held to the same rule.
+// The build's rule for a site address, as the regular expression CMake
+// checks the TORVANE_SITE_ADDRESS setting with; IsSiteAddress holds a
+// run-time address to the same rule.
 std::string_view SiteAddressPattern();
 
 // The host of a site address: without the scheme and the port.

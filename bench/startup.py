@@ -107,11 +107,15 @@ def cpu_ticks(root):
 
 
 def cpu_ms(pid):
-    """The CPU time a process's threads have had, in ms (not its children's)."""
+    """The CPU time a process's threads have had, in ms (not its children's).
+    A thread that ends between the listing and its reading is left out."""
     total_ns = 0
     for tid in os.listdir("/proc/%d/task" % pid):
-        with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
-            total_ns += int(f.read().split()[0])
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                total_ns += int(f.read().split()[0])
+        except OSError:
+            pass
     return total_ns / 1e6
 
 

@@ -139,8 +139,10 @@ void TCustomForm::SetFocus() {
 }
 
 void TCustomForm::SetIcons(std::vector<TPixelBuffer> Icons) {
-  FIcons = std::move(Icons);
-  if (FNativeWindow) FNativeWindow->SetIcons(FIcons);
+  if (FNativeWindow)
+    FNativeWindow->SetIcons(Icons);
+  else
+    FIcons = std::move(Icons);
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
@@ -155,6 +157,7 @@ void TCustomForm::CreateWnd() {
   FNativeWindow = backend::Current().CreateWindow(FHandle, Params);
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
   if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
+  FIcons.clear();
 }
 
 void TCustomForm::DestroyWnd() {

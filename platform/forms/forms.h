@@ -69,6 +69,8 @@ class TCustomForm : public TTopLevelWindow {
   bool Active() const override;
   void SetFocus() override;
 
+  // The window's icons, every size it comes in. The native window keeps
+  // what it is given; the form holds them only until it makes its window.
   void SetIcons(std::vector<TPixelBuffer> Icons);
   backend::NativeWindow* NativeWindowObject() const override { return FNativeWindow.get(); }
   // The work area of the monitor that holds the window (the primary

@@ -1,5 +1,7 @@
 #include "platform/gtk/window.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +53,11 @@ bool EdgeOf(int HitCode, GdkWindowEdge& Edge) {
 // The class layer names the button held by its native number: 1 left,
 // 2 middle, 3 right.
 gint GdkButton(int Button) { return Button >= 1 && Button <= 3 ? Button : 1; }
+
+gboolean ReturnFreedMemory(gpointer) {
+  malloc_trim(0);
+  return G_SOURCE_REMOVE;
+}
 
 GdkPixbuf* PixbufOf(const TPixelBuffer& Image) {
   GdkPixbuf* Pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, Image.Width, Image.Height);
@@ -141,8 +148,20 @@ void TGtkWindow::SetIcons(const std::vector<TPixelBuffer>& Icons) {
   for (const TPixelBuffer& Icon : Icons)
     if (Icon.Width > 0 && Icon.Height > 0)
       if (GdkPixbuf* Pixbuf = PixbufOf(Icon)) List = g_list_append(List, Pixbuf);
-  gtk_window_set_icon_list(Window(), List);
+  // A realized window's icons go to GDK, which hands them to the window
+  // manager and keeps no copy; GTK would keep the whole list for a window it
+  // realizes again, which a window here never is. Before that, GTK holds
+  // them until it realizes the window.
+  if (GdkWindow* Realized = gtk_widget_get_window(FWindow))
+    gdk_window_set_icon_list(Realized, List);
+  else
+    gtk_window_set_icon_list(Window(), List);
   g_list_free_full(List, g_object_unref);
+  // The icons come after the first frame, and what they took to decode and
+  // convert (freed by the caller too once this returns) is the largest
+  // memory start-up frees; glibc keeps freed memory in the middle of its
+  // heap until it is asked to give it back.
+  g_idle_add_full(G_PRIORITY_LOW, &ReturnFreedMemory, nullptr, nullptr);
 }
 
 void TGtkWindow::SetBounds(const TRect& ScreenBounds) {

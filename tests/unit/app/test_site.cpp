@@ -2,13 +2,18 @@
 // host the footer link shows, and choosing a site for the run.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "app/site.h"
 
+// The program applies the rule as code of its own; the build setting is
+// checked with the pattern, which std::regex reads here as CMake does.
 TEST(SiteAddress, TheRuleAcceptsSchemeHostAndPortOnly) {
   struct Case {
-    const char* Text;
+    std::string_view Text;
     bool Accepted;
   };
   const Case Cases[] = {
@@ -18,25 +23,38 @@ TEST(SiteAddress, TheRuleAcceptsSchemeHostAndPortOnly) {
       {"http://localhost", true},
       {"https://a", true},
       {"http://x-y.z9", true},
+      {"https://a..b", true},
       {"", false},
       {"torvane.example", false},
       {"//torvane.example", false},
       {"ftp://torvane.example", false},
+      {"HTTP://torvane.example", false},
       {"https://", false},
+      {"https://:8443", false},
       {"https://torvane.example/", false},
       {"https://torvane.example/path", false},
       {"https://torvane.example?q=1", false},
       {"https://torvane.example#top", false},
       {"https://torvane.example:", false},
       {"https://torvane.example:80x", false},
+      {"https://torvane.example:80:81", false},
       {"https://user@torvane.example", false},
       {"https://-torvane.example", false},
       {"https://torvane.example-", false},
       {"https://torvane example", false},
       {"https://torvane.example\n", false},
       {" https://torvane.example", false},
+      {"https://caf\u00e9.example", false},
+      {"https://\u00e9", false},
+      {"https://\u6dd8\u5b9d.example", false},
+      {std::string_view("https://torvane.example\0/path", 29), false},
   };
-  for (const Case& C : Cases) EXPECT_EQ(IsSiteAddress(C.Text), C.Accepted) << '"' << C.Text << '"';
+  const std::regex Pattern{std::string(SiteAddressPattern())};
+  for (const Case& C : Cases) {
+    const std::string Text(C.Text);
+    EXPECT_EQ(IsSiteAddress(C.Text), C.Accepted) << '"' << Text << '"';
+    EXPECT_EQ(std::regex_match(Text, Pattern), C.Accepted) << "the pattern, \"" << Text << '"';
+  }
 }
 
 TEST(SiteAddress, HostLeavesOutSchemeAndPort) {

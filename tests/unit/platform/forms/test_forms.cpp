@@ -2,7 +2,9 @@
 // commands, window state, closing, the error box, timers and the web view.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -49,6 +51,20 @@ TEST_F(FormsTest, MainFormCenteredOnThePrimaryScreenWhenFirstShown) {
     EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->Bounds.Left, C.Expected.X);
     TComponent::Free(Fresh);
   }
+}
+
+TEST_F(FormsTest, IconsReachTheWindowWhetherSetBeforeItIsMadeOrAfter) {
+  auto Icon = [](int Side) {
+    return TPixelBuffer{Side, Side, std::vector<std::uint32_t>(static_cast<size_t>(Side) * Side, 0xFF000000u)};
+  };
+  auto* Fresh = new TProbeForm(App);
+  Fresh->SetIcons({Icon(16), Icon(32)});
+  ASSERT_FALSE(Fresh->HandleAllocated());
+  Fresh->Show();
+  EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->IconCount, 2) << "held for the window until it was made";
+  Fresh->SetIcons({Icon(48)});
+  EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->IconCount, 1) << "handed to the window at once";
+  TComponent::Free(Fresh);
 }
 
 TEST_F(FormsTest, SystemCommandsAreCarriedOutAndSizeChangesReachResizing) {
