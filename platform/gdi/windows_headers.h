@@ -25,7 +25,6 @@
 #include <imm.h>
 #include <ole2.h>
 #include <shellapi.h>
-#include <wincodec.h>
 #include <exdisp.h>
 #include <mshtmhst.h>
 #include <mshtml.h>
