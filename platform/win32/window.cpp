@@ -147,8 +147,7 @@ UINT TWin32Window::PrimaryDpi() {
 TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle), FDpi(PrimaryDpi()) {
   const TRect& Units = Params.Bounds;
   FBounds = Units;
-  FBoundsDevice =
-      DeviceBoundsOf(Bounds(Units.Left, Units.Top, std::max(1, Units.Width()), std::max(1, Units.Height())), Scale());
+  FBoundsDevice = WindowPixelsOf(Units);
   FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), Wide(Params.Title),
                          FrameStyle(Params.Style, false), FBoundsDevice.Left, FBoundsDevice.Top, FBoundsDevice.Width(),
                          FBoundsDevice.Height(), nullptr, nullptr, Instance(), this);
@@ -209,9 +208,14 @@ void TWin32Window::SetIcons(const std::vector<TPixelBuffer>& Icons) {
   for (HICON Icon : Old) DestroyIcon(Icon);
 }
 
+// A window has at least one pixel each way.
+TRect TWin32Window::WindowPixelsOf(const TRect& Units) const {
+  return DeviceBoundsOf(Bounds(Units.Left, Units.Top, std::max(1, Units.Width()), std::max(1, Units.Height())),
+                        Scale());
+}
+
 void TWin32Window::SetBounds(const TRect& Units) {
-  const TRect ScreenBounds =
-      DeviceBoundsOf(Bounds(Units.Left, Units.Top, std::max(1, Units.Width()), std::max(1, Units.Height())), Scale());
+  const TRect ScreenBounds = WindowPixelsOf(Units);
   const int Width = ScreenBounds.Width();
   const int Height = ScreenBounds.Height();
   if (IsZoomed(FWnd) || IsIconic(FWnd)) {

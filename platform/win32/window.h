@@ -80,6 +80,8 @@ class TWin32Window final : public backend::NativeWindow {
   static UINT PrimaryDpi();
 
  private:
+  // The device pixels the window takes for bounds in units, at its scale.
+  TRect WindowPixelsOf(const TRect& Units) const;
   static LRESULT CALLBACK Procedure(WinHWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
