@@ -1,19 +1,22 @@
 # Writes the Windows program's resource script: the icon group, made from
 # the icon pictures in every size (each a PNG image, which icons may hold
 # since Windows Vista), the version information in Simplified Chinese and
-# in English (the names and versions of cmake/WindowsProduct.cmake), and the
-# application manifest, configured with the version.
+# in English (the names and versions of cmake/WindowsProduct.cmake), the
+# application manifest (resource 1) and the common controls' manifest
+# (resource 3, see platform/win32/common_controls.h), each configured with
+# the version.
 #
 #   torvane_windows_resources(<output.rc> ICONS <size>... ICON_PATTERN <path with @SIZE@>
-#                             MANIFEST <file.in>)
+#                             MANIFEST <file.in> CONTROLS_MANIFEST <file.in>)
 #
 # The icon group is written as raw data rather than from an .ico file, so no
 # tool beyond windres is needed: a group directory whose entries point at
 # icon images (resource type 3) that are the PNG files themselves.
 
 function(torvane_windows_resources Output)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ICON_PATTERN;MANIFEST" "ICONS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ICON_PATTERN;MANIFEST;CONTROLS_MANIFEST" "ICONS")
   set(Images "")
+  set(IconFiles "")
   set(Entries "")
   set(Id 100)
   list(LENGTH ARG_ICONS Count)
@@ -33,16 +36,19 @@ function(torvane_windows_resources Output)
     # reserved byte, planes, bits a pixel, the image's size, its id.
     math(EXPR Square "${Side} + ${Side} * 256")
     string(APPEND Images "${Id} 3 \"${File}\"\n")
+    list(APPEND IconFiles "${File}")
     string(APPEND Entries "  ${Square}, 0, 1, 32, ${Bytes}L, ${Id},\n")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${File}")
   endforeach()
   string(REGEX REPLACE ",\n$" "\n" Entries "${Entries}")
 
   string(REPLACE "." "," Version "${TORVANE_VERSION_QUAD}")
-  # The manifest names the program's version too.
-  get_filename_component(Manifest "${Output}" DIRECTORY)
-  set(Manifest "${Manifest}/torvane.exe.manifest")
+  # The manifests name the program's version too.
+  get_filename_component(Directory "${Output}" DIRECTORY)
+  set(Manifest "${Directory}/torvane.exe.manifest")
   configure_file("${ARG_MANIFEST}" "${Manifest}" @ONLY)
+  set(ControlsManifest "${Directory}/common_controls.manifest")
+  configure_file("${ARG_CONTROLS_MANIFEST}" "${ControlsManifest}" @ONLY)
 
   # One string table a language, 0804 Simplified Chinese and 0409 English,
   # both UTF-16 (code page 1200); the translation list names the Chinese
@@ -85,6 +91,7 @@ BEGIN
 ${Entries}END
 
 1 24 \"${Manifest}\"
+3 24 \"${ControlsManifest}\"
 
 1 VERSIONINFO
 FILEVERSION ${Version}
@@ -105,5 +112,8 @@ ${Tables}  END
 END
 ")
   configure_file("${Output}.in" "${Output}" COPYONLY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_MANIFEST}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_MANIFEST}" "${ARG_CONTROLS_MANIFEST}")
+  # The script names the files it takes in, which the resource compiler's
+  # dependency scan does not follow: a changed manifest or icon rebuilds it.
+  set_source_files_properties("${Output}" PROPERTIES OBJECT_DEPENDS "${Manifest};${ControlsManifest};${IconFiles}")
 endfunction()

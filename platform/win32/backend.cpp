@@ -163,8 +163,6 @@ bool StartOle() {
 }
 
 std::unique_ptr<backend::Backend> CreateBackend() {
-  INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&Controls);
   RegisterPngFormat();
   return std::make_unique<TWin32Backend>();
 }

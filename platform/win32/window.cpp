@@ -7,6 +7,7 @@
 #include "platform/drawing/pixels.h"
 #include "platform/gdi/context.h"
 #include "platform/gdi/wine.h"
+#include "platform/win32/common_controls.h"
 
 namespace win32 {
 
@@ -298,9 +299,7 @@ void TWin32Window::SetCursor(TCursor Cursor) {
 
 WinHWND TWin32Window::ToolTips() {
   if (FTips) return FTips;
-  FTips =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWnd, nullptr, Instance(), nullptr);
+  FTips = CreateToolTipControl(FWnd);
   return FTips;
 }
 
@@ -322,7 +321,9 @@ void TWin32Window::AddToolTip(WinHWND Child, const String& Text) {
   WinHWND Tips = ToolTips();
   if (!Tips) return;
   TTTOOLINFOW Tool{};
-  Tool.cbSize = sizeof Tool;
+  // The size the common controls of every version take; the fields after
+  // it are not used.
+  Tool.cbSize = TTTOOLINFOW_V2_SIZE;
   Tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   Tool.hwnd = FWnd;
   Tool.uId = reinterpret_cast<UINT_PTR>(Child);

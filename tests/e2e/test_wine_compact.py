@@ -1,12 +1,14 @@
 """The Windows program's compact window under Wine: the same place, look,
 tips and focus as on Linux (test_app_compact); its icons are the ones Wine
-gives X, the large and the small icon of the window."""
+gives X, the large and the small icon of the window; a field's hint shows
+where the pointer rests on it, from the common controls the program loads
+only once its first frame is up."""
 
 import os
 import unittest
 
 import test_app_compact
-from app_case import ASSETS, COMPACT, harness
+from app_case import ASSETS, COMPACT, KEYWORD, centre, harness
 from wine_case import WineAppCase
 
 
@@ -22,6 +24,21 @@ class WineCompactTest(WineAppCase, test_app_compact.CompactWindowTest):
         width, height, channels, px = harness.read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
         expected = [px[i + 3] << 24 | px[i] << 16 | px[i + 1] << 8 | px[i + 2] for i in range(0, len(px), 4)]
         self.assertEqual(found.get((32, 32)), expected)
+
+    def test_a_field_shows_its_hint_under_the_pointer(self):
+        self.start()
+        known = self.app.windows()
+        pointer = self.at(*centre(KEYWORD))
+        self.display.mouse_move(*pointer)
+        tip = self.app.new_window(known, timeout=10)
+        x, y, w, h = tip.geometry()
+        screen = self.display.screenshot()
+        self.save(screen, "wine-field-hint.png")
+        # A box beside the pointer, with the hint's text in it: more than its
+        # background's colour.
+        self.assertLess(abs(x - pointer[0]) + abs(y - pointer[1]), 100, (x, y, pointer))
+        self.assertGreater(w, 20)
+        self.assertGreater(len({screen.pixel(x + i, y + h // 2) for i in range(w)}), 1)
 
 
 if __name__ == "__main__":

@@ -215,6 +215,18 @@ WinHWND ToolTipsOf(WinHWND Owner) {
   return Search.Found;
 }
 
+// The file of the library whose class Window is of.
+std::wstring ClassLibraryOf(WinHWND Window) {
+  HMODULE Module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<const wchar_t*>(GetClassLongPtrW(Window, GCLP_WNDPROC)), &Module);
+  wchar_t Path[MAX_PATH] = {};
+  GetModuleFileNameW(Module, Path, MAX_PATH);
+  std::wstring Lower = Path;
+  CharLowerW(Lower.data());
+  return Lower;
+}
+
 // The hint the tooltip control shows for Child, empty when it has none.
 std::wstring HintOf(WinHWND Tips, WinHWND Owner, WinHWND Child) {
   wchar_t Text[128] = {};
@@ -245,6 +257,9 @@ TEST_F(Win32WindowTest, HintsSetBeforeTheFirstFrameGetTheirTooltipsOnceItIsPaint
   while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Message);
   const WinHWND Tips = ToolTipsOf(Wnd());
   ASSERT_NE(Tips, nullptr);
+  // The common controls of version 6, from their side-by-side assembly, not
+  // the system folder's default ones.
+  EXPECT_NE(ClassLibraryOf(Tips).find(L"\\winsxs\\"), std::wstring::npos) << ClassLibraryOf(Tips);
   EXPECT_EQ(SendMessageW(Tips, TTM_GETTOOLCOUNT, 0, 0), 1);
   EXPECT_EQ(HintOf(Tips, Wnd(), Keyword.Native()), L"输入关键词");
   EXPECT_EQ(HintOf(Tips, Wnd(), Seller.Native()), L"");

@@ -1,0 +1,24 @@
+// The common controls, of which the program uses one, the tooltip control.
+// They are loaded when the first tooltip is made, after the first frame,
+// rather than with the program: loading them registers some twenty window
+// classes and sets up their theming, which a start would otherwise wait for.
+#pragma once
+
+#include "platform/win32/native.h"
+
+namespace win32 {
+
+// The resource of the manifest that asks for the common controls of version
+// 6 (themed, and scaled with the monitor's DPI): the number the loader
+// leaves alone (ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID), for a
+// context made and activated by the program itself. It is not the process's
+// own manifest, so nothing made in the process's default context (the
+// edits, for one) comes from them.
+constexpr int CommonControlsManifestResource = 3;
+
+// A tooltip control owned by Owner, made from the common controls of version
+// 6 where the program carries their manifest, from the system's default
+// version where it does not (a test program); null when none can be made.
+WinHWND CreateToolTipControl(WinHWND Owner);
+
+}  // namespace win32
