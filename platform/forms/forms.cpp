@@ -153,7 +153,10 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomForm::CreateWnd() {
-  const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle, GetWindowText(), BoundsRect()};
+  // A form not yet placed by its position is made where its first showing
+  // will place it, so that the window does not move as it is shown.
+  const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle, GetWindowText(),
+                                      FPlaced ? BoundsRect() : PositionedBounds()};
   FNativeWindow = backend::Current().CreateWindow(FHandle, Params);
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
   if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
@@ -177,11 +180,10 @@ void TCustomForm::Resizing(TWindowState State) {
   Realign();
 }
 
-void TCustomForm::PlaceByPosition() {
-  FPlaced = true;
+TRect TCustomForm::PositionedBounds() const {
   if (FPosition != poMainFormCenter && FPosition != poScreenCenter && FPosition != poDesktopCenter &&
       FPosition != poOwnerFormCenter)
-    return;
+    return BoundsRect();
   // Centred on the primary screen; C++ division truncates toward zero, so an
   // odd remainder leaves the extra pixel on the right or bottom.
   int L = (Screen->Width() - Width()) / 2;
@@ -189,7 +191,13 @@ void TCustomForm::PlaceByPosition() {
   TRect Desktop = Screen->DesktopRect();
   L = std::max(L, Desktop.Left);
   T = std::max(T, Desktop.Top);
-  SetBounds(L, T, Width(), Height());
+  return Bounds(L, T, Width(), Height());
+}
+
+void TCustomForm::PlaceByPosition() {
+  FPlaced = true;
+  const TRect Placed = PositionedBounds();
+  SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
 }
 
 void TCustomForm::ShowNative() {

@@ -106,6 +106,7 @@ class TCustomForm : public TTopLevelWindow {
 
  private:
   void ShowNative();
+  TRect PositionedBounds() const;
   void PlaceByPosition();
   void KeepRestoredInWorkArea();
   void UpdateToolTip(TControl* Hovered);

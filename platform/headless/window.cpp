@@ -17,6 +17,7 @@ void THeadlessWindow::SetBounds(const TRect& ScreenBounds) {
     if (ScreenBounds != Bounds) inbound::Configure(Handle, Bounds);
     return;
   }
+  if (ScreenBounds != Bounds) ++Moves;
   Bounds = ScreenBounds;
   if (State == wsNormal) NormalBounds = ScreenBounds;
 }

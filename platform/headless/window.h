@@ -66,6 +66,8 @@ class THeadlessWindow : public backend::NativeWindow {
   String Title;
   int IconCount = 0;
   TRect Bounds;
+  // How often a placement has changed Bounds, the window's making included.
+  int Moves = 0;
   TRect NormalBounds;
   TColor Background = clWhite;
   // Device pixels to a unit of the window's surface: 2 stands for a window on

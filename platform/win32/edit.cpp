@@ -71,9 +71,10 @@ void TWin32Edit::SetBounds(const TRect& ParentBounds) {
   RECT Old, New;
   GetWindowRect(FWnd, &Old);
   FPlace.SetBounds(ParentBounds);
-  // The text area lies within the frame wherever the window's pixels fall.
-  SetFrameInsets(FInsets);
   GetWindowRect(FWnd, &New);
+  // The text area lies within the frame wherever the window's pixels fall.
+  // A new size has Windows work it out again; a move alone does not.
+  if (Old.right - Old.left == New.right - New.left && Old.bottom - Old.top == New.bottom - New.top) RecalculateFrame();
   if (Old.right - Old.left == New.right - New.left) return;
   // The EDIT keeps the scroll offset it worked out at the old width (text
   // given while the control had no size at all sits out of sight), so the
@@ -86,7 +87,16 @@ void TWin32Edit::SetBounds(const TRect& ParentBounds) {
 }
 
 void TWin32Edit::SetFrameInsets(const TRect& Insets) {
+  if (Insets == FInsets) return;
   FInsets = Insets;
+  RecalculateFrame();
+}
+
+// Has Windows work the text area out again (WM_NCCALCSIZE, CalcClient).
+// An edit that has no size yet has none to work out: its first size brings
+// it, with the insets and the font it has by then.
+void TWin32Edit::RecalculateFrame() {
+  if (FPlace.Bounds().IsEmpty()) return;
   SetWindowPos(FWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -129,7 +139,7 @@ void TWin32Edit::SetFont(const TFontData& Font) {
     SendMessageW(FWnd, WM_SETFONT, reinterpret_cast<WPARAM>(Shown), FALSE);
     const WORD Margin = static_cast<WORD>(draw::ToDevice(1, Scale));
     SendMessageW(FWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Margin, Margin));
-    SetFrameInsets(FInsets);
+    RecalculateFrame();
   }
   InvalidateRect(FWnd, nullptr, TRUE);
   if (HasFocus()) ColourCaret();

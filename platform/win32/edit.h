@@ -57,6 +57,7 @@ class TWin32Edit final : public backend::NativeEdit {
   // The height of a line of the font in device pixels.
   int LineHeight() const;
   void CalcClient(RECT& Window) const;
+  void RecalculateFrame();
   void PaintFrame();
   void KeyPressed(UINT Msg, WPARAM Key, LPARAM LParam);
   bool PasteAllowed() const;

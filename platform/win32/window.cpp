@@ -147,6 +147,7 @@ UINT TWin32Window::PrimaryDpi() {
 // pixels of its units there.
 TWin32Window::TWin32Window(HWND Handle, const backend::TWindowParams& Params) : FHandle(Handle), FDpi(PrimaryDpi()) {
   const TRect& Units = Params.Bounds;
+  FTitle = Params.Title;
   FBounds = Units;
   FBoundsDevice = WindowPixelsOf(Units);
   FWnd = CreateWindowExW(0, ClassFor(Params.ClassStyle, &Procedure), Wide(Params.Title),
@@ -188,7 +189,13 @@ TWin32Window::~TWin32Window() {
   FreeIcons();
 }
 
-void TWin32Window::SetTitle(const String& Title) { SetWindowTextW(FWnd, Wide(Title)); }
+// The same title again is not sent: under Wine each title is a trip to the
+// X server.
+void TWin32Window::SetTitle(const String& Title) {
+  if (Title == FTitle) return;
+  FTitle = Title;
+  SetWindowTextW(FWnd, Wide(Title));
+}
 
 void TWin32Window::FreeIcons() {
   for (HICON Icon : FIcons) DestroyIcon(Icon);

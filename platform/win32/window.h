@@ -123,6 +123,7 @@ class TWin32Window final : public backend::NativeWindow {
   // them or as they were last worked out, and the device pixels they stand
   // for, so that bounds the class layer set come back as it set them at any
   // scale; and the bounds last reported.
+  String FTitle;
   TRect FBounds;
   TRect FBoundsDevice;
   TRect FReported;

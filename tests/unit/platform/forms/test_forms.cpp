@@ -53,6 +53,34 @@ TEST_F(FormsTest, MainFormCenteredOnThePrimaryScreenWhenFirstShown) {
   }
 }
 
+TEST_F(FormsTest, ACentredFormsWindowIsMadeWhereItsFirstShowingPlacesIt) {
+  Backend.Screen = {1920, 1080};
+  Backend.Desktop = Rect(0, 0, 1920, 1080);
+  auto* Fresh = new TProbeForm(App);
+  Fresh->SetClientSize(381, 179);
+  Fresh->SetPosition(poScreenCenter);
+  // As the form's first windowed control makes it, before the form shows.
+  Fresh->HandleNeeded();
+  headless::THeadlessWindow& Made = *Backend.WindowOf(Fresh->Handle());
+  EXPECT_EQ(Made.Bounds, Bounds(769, 450, 381, 179));
+  Fresh->Show();
+  EXPECT_EQ(Made.Moves, 1) << "made in its place, not moved there as it showed";
+  EXPECT_EQ(Fresh->BoundsRect(), Bounds(769, 450, 381, 179));
+  TComponent::Free(Fresh);
+
+  // A form sized again after its window was made is centred at its size
+  // when it shows.
+  Fresh = new TProbeForm(App);
+  Fresh->SetClientSize(381, 179);
+  Fresh->SetPosition(poScreenCenter);
+  Fresh->HandleNeeded();
+  Fresh->SetClientSize(500, 300);
+  Fresh->Show();
+  EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->Bounds, Bounds(710, 390, 500, 300));
+  EXPECT_EQ(Fresh->BoundsRect(), Bounds(710, 390, 500, 300));
+  TComponent::Free(Fresh);
+}
+
 TEST_F(FormsTest, IconsReachTheWindowWhetherSetBeforeItIsMadeOrAfter) {
   auto Icon = [](int Side) {
     return TPixelBuffer{Side, Side, std::vector<std::uint32_t>(static_cast<size_t>(Side) * Side, 0xFF000000u)};
