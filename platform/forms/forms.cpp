@@ -1,6 +1,7 @@
 #include "platform/forms/forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/hittest.h"
 #include "platform/forms/screen.h"
@@ -155,8 +156,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   // A form not yet placed by its position is made where its first showing
   // will place it, so that the window does not move as it is shown.
+  if (!FPlaced && CentredByPosition()) FMadeAt = CentredBounds();
   const backend::TWindowParams Params{FHandle->Style, FHandle->ClassStyle, GetWindowText(),
-                                      FPlaced ? BoundsRect() : PositionedBounds()};
+                                      FMadeAt.value_or(BoundsRect())};
   FNativeWindow = backend::Current().CreateWindow(FHandle, Params);
   FNativeWindow->SetBackgroundColor(ColorToRGB(Color()));
   if (!FIcons.empty()) FNativeWindow->SetIcons(FIcons);
@@ -180,14 +182,17 @@ void TCustomForm::Resizing(TWindowState State) {
   Realign();
 }
 
-TRect TCustomForm::PositionedBounds() const {
-  if (FPosition != poMainFormCenter && FPosition != poScreenCenter && FPosition != poDesktopCenter &&
-      FPosition != poOwnerFormCenter)
-    return BoundsRect();
+bool TCustomForm::CentredByPosition() const {
+  return FPosition == poMainFormCenter || FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+         FPosition == poOwnerFormCenter;
+}
+
+TRect TCustomForm::CentredBounds() const {
   // Centred on the primary screen; C++ division truncates toward zero, so an
   // odd remainder leaves the extra pixel on the right or bottom.
-  int L = (Screen->Width() - Width()) / 2;
-  int T = (Screen->Height() - Height()) / 2;
+  const TSize ScreenSize = Screen->Size();
+  int L = (ScreenSize.cx - Width()) / 2;
+  int T = (ScreenSize.cy - Height()) / 2;
   TRect Desktop = Screen->DesktopRect();
   L = std::max(L, Desktop.Left);
   T = std::max(T, Desktop.Top);
@@ -196,7 +201,10 @@ TRect TCustomForm::PositionedBounds() const {
 
 void TCustomForm::PlaceByPosition() {
   FPlaced = true;
-  const TRect Placed = PositionedBounds();
+  const std::optional<TRect> MadeAt = std::exchange(FMadeAt, std::nullopt);
+  if (!CentredByPosition()) return;
+  const bool SizedAsMade = MadeAt && MadeAt->Width() == Width() && MadeAt->Height() == Height();
+  const TRect Placed = SizedAsMade ? *MadeAt : CentredBounds();
   SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/controls/toplevel.h"
@@ -106,7 +107,8 @@ class TCustomForm : public TTopLevelWindow {
 
  private:
   void ShowNative();
-  TRect PositionedBounds() const;
+  bool CentredByPosition() const;
+  TRect CentredBounds() const;
   void PlaceByPosition();
   void KeepRestoredInWorkArea();
   void UpdateToolTip(TControl* Hovered);
@@ -121,6 +123,10 @@ class TCustomForm : public TTopLevelWindow {
   TWinControl* FActiveControl = nullptr;
   bool FActive = false;
   bool FPlaced = false;
+  // Where the window of a centred form was made, centred before the form
+  // was placed: its first showing places a form of that size there again
+  // without asking the system about its screens twice.
+  std::optional<TRect> FMadeAt;
   bool FApplyingNativeBounds = false;
   bool FHandlingNativeState = false;
   // Restored, the window returns to its normal rectangle, which the window

@@ -8,6 +8,7 @@ TScreen* Screen = nullptr;
 
 int TScreen::Width() const { return backend::Current().ScreenSize().cx; }
 int TScreen::Height() const { return backend::Current().ScreenSize().cy; }
+TSize TScreen::Size() const { return backend::Current().ScreenSize(); }
 TRect TScreen::DesktopRect() const { return backend::Current().VirtualDesktop(); }
 
 TRect FitInWorkArea(const TRect& Designed, const TRect& WorkArea) {

@@ -11,6 +11,8 @@ class TScreen : public TComponent {
   using TComponent::TComponent;
   int Width() const;
   int Height() const;
+  // Width and height from one question to the system.
+  TSize Size() const;
   // Every display together, in screen pixels.
   TRect DesktopRect() const;
 };

@@ -29,8 +29,10 @@ const wchar_t* ClassFor(UINT ClassStyle, WNDPROC Procedure) {
   Class.style = ClassStyle;
   Class.lpfnWndProc = Procedure;
   Class.hInstance = Instance();
-  // The program's icon resource (see app/), when the program has one.
-  Class.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+  // No class icon: a form hands its window the icons it is given
+  // (WM_SETICON), and the program's forms give theirs once the first frame
+  // is up. A class icon would be loaded, and handed by Wine to the window
+  // manager, as the window is made (about 4 ms under Wine).
   Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   Class.lpszClassName = Name.c_str();
   if (!RegisterClassExW(&Class)) throw Exception(u"Cannot register the window class");

@@ -18,8 +18,11 @@ class WineCompactTest(WineAppCase, test_app_compact.CompactWindowTest):
         self.assertEqual(self.window.geometry(), COMPACT)
         self.assertEqual(self.window.title(), "Torvane v1.1")
         self.assertFalse(self.window.net_wm_state() & {"MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN"})
-        found = test_app_compact.icons(self.window.cardinals("_NET_WM_ICON"))
-        self.assertIn((16, 16), found)
+        # The form hands its window the icons once its first frame is up.
+        found = harness.wait_until(
+            lambda: (lambda icons: icons if (16, 16) in icons and (32, 32) in icons else None)(
+                test_app_compact.icons(self.window.cardinals("_NET_WM_ICON"))),
+            message="the window has no 16- and 32-pixel icons")
         # The 32-pixel icon is the program's own picture, straight alpha.
         width, height, channels, px = harness.read_png(os.path.join(ASSETS, "icons", "torvane-32.png"))
         expected = [px[i + 3] << 24 | px[i] << 16 | px[i + 1] << 8 | px[i + 2] for i in range(0, len(px), 4)]

@@ -79,6 +79,15 @@ TEST_F(FormsTest, ACentredFormsWindowIsMadeWhereItsFirstShowingPlacesIt) {
   EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->Bounds, Bounds(710, 390, 500, 300));
   EXPECT_EQ(Fresh->BoundsRect(), Bounds(710, 390, 500, 300));
   TComponent::Free(Fresh);
+
+  // A form in its designed place shows where it was put last.
+  Fresh = new TProbeForm(App);
+  Fresh->SetBounds(0, 0, 381, 179);
+  Fresh->HandleNeeded();
+  Fresh->SetBounds(10, 20, 381, 179);
+  Fresh->Show();
+  EXPECT_EQ(Backend.WindowOf(Fresh->Handle())->Bounds, Bounds(10, 20, 381, 179));
+  TComponent::Free(Fresh);
 }
 
 TEST_F(FormsTest, IconsReachTheWindowWhetherSetBeforeItIsMadeOrAfter) {
