@@ -21,7 +21,8 @@ running already; each start waits until the program before it has ended.
 same references; --before adds an earlier build of the program (the one
 before a change), measured in the same rounds against the same floor, which
 compares the two more closely than two runs can on a machine whose speed
-moves from run to run.
+moves from run to run. --before may be given more than once, for several
+builds (named by their files).
 """
 import argparse
 import os
@@ -66,7 +67,7 @@ class WineBench:
         subprocess.run([WINESERVER, "-w"], env=env, check=True, timeout=60)
         self.server = subprocess.Popen([WINESERVER, "-p", "-f"], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-        for program in [self.args.floor, self.args.torvane] + ([self.args.before] if self.args.before else []):
+        for program in [self.args.floor, self.args.torvane] + self.args.before:
             clock, _, _ = self.first_frame(program)
             clock.stop()
 
@@ -100,16 +101,17 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--torvane")
     parser.add_argument("--floor")
-    parser.add_argument("--before", help="an earlier build of the program, measured in the same rounds")
+    parser.add_argument("--before", action="append", default=[],
+                        help="an earlier build of the program, measured in the same rounds (may be repeated)")
     args = parser.parse_args()
     args.torvane = os.path.abspath(args.torvane or os.path.join(args.build, "app", "torvane_testcopy.exe"))
     args.floor = os.path.abspath(args.floor or os.path.join(args.build, "bench", "bench_baseline_win32.exe"))
 
     bench = WineBench(args)
     programs = {"floor": args.floor, "torvane": args.torvane}
-    if args.before:
-        args.before = os.path.abspath(args.before)
-        programs["before"] = args.before
+    args.before = [os.path.abspath(path) for path in args.before]
+    for path in args.before:
+        programs["before" if len(args.before) == 1 else os.path.basename(path)] = path
     frames = {name: [] for name in programs}
     cpu = {name: [] for name in programs}
     try:
