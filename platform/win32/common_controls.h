@@ -1,7 +1,8 @@
 // The common controls, of which the program uses one, the tooltip control.
-// They are loaded when the first tooltip is made, after the first frame,
-// rather than with the program: loading them registers some twenty window
-// classes and sets up their theming, which a start would otherwise wait for.
+// They are loaded when the first tooltip control is made (as the pointer
+// first comes over a window), rather than with the program: loading them
+// registers some twenty window classes and sets up their theming, which a
+// start would otherwise wait for.
 #pragma once
 
 #include "platform/win32/native.h"

@@ -13,9 +13,6 @@ namespace win32 {
 
 namespace {
 
-// Posted by the first paint: the hints set up before it get their tooltips.
-constexpr UINT PendingToolTipsMessage = WM_APP + 1;
-
 // One window class per class style, since Windows keeps the style with the
 // class: a form that asks for CS_DBLCLKS gets double clicks, one that does
 // not gets two single ones.
@@ -313,7 +310,7 @@ WinHWND TWin32Window::ToolTips() {
 }
 
 void TWin32Window::SetChildToolTip(WinHWND Child, const String& Text) {
-  if (!FFirstFramePainted) {
+  if (!FPointerCame) {
     std::erase_if(FPendingTips, [&](const auto& Tip) { return Tip.first == Child; });
     if (!Text.empty()) FPendingTips.emplace_back(Child, Text);
     return;
@@ -321,9 +318,15 @@ void TWin32Window::SetChildToolTip(WinHWND Child, const String& Text) {
   AddToolTip(Child, Text);
 }
 
-void TWin32Window::AddPendingToolTips() {
-  FFirstFramePainted = true;
+void TWin32Window::MakeToolTips(WinHWND Under) {
+  FPointerCame = true;
   for (const auto& [Child, Text] : std::exchange(FPendingTips, {})) AddToolTip(Child, Text);
+  POINT Screen;
+  if (!FTips || !GetCursorPos(&Screen)) return;
+  POINT Client = Screen;
+  ScreenToClient(Under, &Client);
+  MSG Move{Under, WM_MOUSEMOVE, 0, MAKELPARAM(Client.x, Client.y), static_cast<DWORD>(GetMessageTime()), Screen};
+  SendMessageW(FTips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&Move));
 }
 
 void TWin32Window::AddToolTip(WinHWND Child, const String& Text) {
@@ -460,16 +463,12 @@ void TWin32Window::Paint() {
     draw::CopyToWindow(FSurface.get(), Target, draw::ToDevice(Damage, Scale()));
   }
   EndPaint(FWnd, &Paint);
-  if (!FFirstFramePainted) PostMessageW(FWnd, PendingToolTipsMessage, 0, 0);
 }
 
 LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
   switch (Msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
-    case PendingToolTipsMessage:
-      if (!FFirstFramePainted) AddPendingToolTips();
-      return 0;
     case WM_NCCALCSIZE: {
       // No frame, caption or border line: the client area is the window.
       RECT& Proposed =
@@ -489,6 +488,8 @@ LRESULT TWin32Window::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       return inbound::HitTest(FHandle, Mapping.ScreenUnits(Mapping.ClientUnits(FWnd, Point(P.x, P.y))));
     }
     case WM_SETCURSOR:
+      // Asked for the window and for each child under the pointer.
+      if (!FPointerCame) MakeToolTips(reinterpret_cast<WinHWND>(WParam));
       if (reinterpret_cast<WinHWND>(WParam) == FWnd && LOWORD(LParam) == HTCLIENT) {
         ::SetCursor(FCursor == crNone ? nullptr : LoadCursorW(nullptr, CursorName(FCursor)));
         return TRUE;

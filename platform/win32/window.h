@@ -100,8 +100,11 @@ class TWin32Window final : public backend::NativeWindow {
   TPointerTarget Pointer() const;
   WinHWND ToolTips();
   void AddToolTip(WinHWND Child, const String& Text);
-  // Sets up the hints asked for before the first frame was painted.
-  void AddPendingToolTips();
+  // Makes the tooltip control as the pointer first comes over the window
+  // (Under, the window under it), with the hints asked for until then, and
+  // hands it the pointer's place, so that a hint shows there without
+  // another move.
+  void MakeToolTips(WinHWND Under);
   void FreeIcons();
 
   HWND FHandle;
@@ -113,10 +116,14 @@ class TWin32Window final : public backend::NativeWindow {
   draw::TContextHolder FSurface;
   WinHWND FTips = nullptr;
   String FTipText;
-  // The tooltip control is made once the first frame is on the screen (a
-  // hint shows only after the pointer has rested anyway); the hints set
+  // The tooltip control, and the common controls it comes from, are made
+  // the first time the pointer comes over the window: a hint shows only
+  // where the pointer rests, and loading the controls right after the first
+  // frame held the program's message loop for tens of milliseconds under
+  // Wine, which takes the X focus for the window only from that loop (keys
+  // typed meanwhile went to the window that had the focus). The hints set
   // before then wait here, by child.
-  bool FFirstFramePainted = false;
+  bool FPointerCame = false;
   std::vector<std::pair<WinHWND, String>> FPendingTips;
   TPointerTracking FPointer;
   // The client area's bounds on the screen in units, as the class layer set

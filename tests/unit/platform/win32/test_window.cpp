@@ -239,7 +239,7 @@ std::wstring HintOf(WinHWND Tips, WinHWND Owner, WinHWND Child) {
   return Text;
 }
 
-TEST_F(Win32WindowTest, HintsSetBeforeTheFirstFrameGetTheirTooltipsOnceItIsPainted) {
+TEST_F(Win32WindowTest, HintsGetTheirTooltipsWhenThePointerFirstComesOverTheWindow) {
   Window->SetBounds(Bounds(100, 100, 381, 179));
   const auto MakeChild = [&] {
     return CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, Wnd(), nullptr, nullptr, nullptr);
@@ -249,12 +249,15 @@ TEST_F(Win32WindowTest, HintsSetBeforeTheFirstFrameGetTheirTooltipsOnceItIsPaint
   Keyword.SetToolTip(u"输入关键词");
   Seller.SetToolTip(u"输入旺旺或商品链接");
   Seller.SetToolTip(u"");
-  EXPECT_EQ(ToolTipsOf(Wnd()), nullptr) << "no tooltip control before the first frame";
-
   ShowWindow(Wnd(), SW_SHOWNA);
   UpdateWindow(Wnd());
   MSG Message;
   while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Message);
+  EXPECT_EQ(ToolTipsOf(Wnd()), nullptr) << "no tooltip control before the pointer comes";
+
+  // As Windows asks the window when the pointer comes over one of its
+  // children.
+  SendMessageW(Wnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Keyword.Native()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   const WinHWND Tips = ToolTipsOf(Wnd());
   ASSERT_NE(Tips, nullptr);
   // The common controls of version 6, from their side-by-side assembly, not
