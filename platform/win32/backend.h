@@ -6,10 +6,11 @@
 
 #include "platform/backend/backend.h"
 
-// Sets up the common controls for this thread and makes the backend. OLE
-// starts later, when a page or a screen reader first needs it.
 namespace win32 {
 
+// Makes the backend. What it stands on is set up when first needed: OLE
+// when a page or a screen reader first needs it, the common controls with
+// the first tooltip control.
 std::unique_ptr<backend::Backend> CreateBackend();
 
 }  // namespace win32

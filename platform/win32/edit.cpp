@@ -72,10 +72,12 @@ void TWin32Edit::SetBounds(const TRect& ParentBounds) {
   GetWindowRect(FWnd, &Old);
   FPlace.SetBounds(ParentBounds);
   GetWindowRect(FWnd, &New);
+  const bool SameWidth = Old.right - Old.left == New.right - New.left;
+  const bool SameHeight = Old.bottom - Old.top == New.bottom - New.top;
   // The text area lies within the frame wherever the window's pixels fall.
   // A new size has Windows work it out again; a move alone does not.
-  if (Old.right - Old.left == New.right - New.left && Old.bottom - Old.top == New.bottom - New.top) RecalculateFrame();
-  if (Old.right - Old.left == New.right - New.left) return;
+  if (SameWidth && SameHeight) RecalculateFrame();
+  if (SameWidth) return;
   // The EDIT keeps the scroll offset it worked out at the old width (text
   // given while the control had no size at all sits out of sight), so the
   // text is scrolled into view again from its start.

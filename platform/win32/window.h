@@ -126,11 +126,12 @@ class TWin32Window final : public backend::NativeWindow {
   bool FPointerCame = false;
   std::vector<std::pair<WinHWND, String>> FPendingTips;
   TPointerTracking FPointer;
+  // The title the window has, as the class layer last set it.
+  String FTitle;
   // The client area's bounds on the screen in units, as the class layer set
   // them or as they were last worked out, and the device pixels they stand
   // for, so that bounds the class layer set come back as it set them at any
   // scale; and the bounds last reported.
-  String FTitle;
   TRect FBounds;
   TRect FBoundsDevice;
   TRect FReported;
