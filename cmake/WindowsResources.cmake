@@ -3,8 +3,8 @@
 # since Windows Vista), the version information in Simplified Chinese and
 # in English (the names and versions of cmake/WindowsProduct.cmake), the
 # application manifest (resource 1) and the common controls' manifest
-# (resource 3, see platform/win32/common_controls.h), each configured with
-# the version.
+# (resource TORVANE_CONTROLS_MANIFEST_RESOURCE, set in the top
+# CMakeLists.txt), each configured with the version.
 #
 #   torvane_windows_resources(<output.rc> ICONS <size>... ICON_PATTERN <path with @SIZE@>
 #                             MANIFEST <file.in> CONTROLS_MANIFEST <file.in>)
@@ -91,7 +91,7 @@ BEGIN
 ${Entries}END
 
 1 24 \"${Manifest}\"
-3 24 \"${ControlsManifest}\"
+${TORVANE_CONTROLS_MANIFEST_RESOURCE} 24 \"${ControlsManifest}\"
 
 1 VERSIONINFO
 FILEVERSION ${Version}

@@ -4,6 +4,13 @@ namespace win32 {
 
 namespace {
 
+// The resource of the manifest that asks for the common controls of version
+// 6 (themed, and scaled with the monitor's DPI), for a context made and
+// activated by the program itself; the build sets its number (the top
+// CMakeLists.txt). It is not the process's own manifest, so nothing made in
+// the process's default context (the edits, for one) comes from them.
+constexpr int CommonControlsManifestResource = TORVANE_CONTROLS_MANIFEST_RESOURCE;
+
 // The activation context of the program's manifest for the common controls,
 // made once; null where the program carries none.
 HANDLE CommonControlsContext() {

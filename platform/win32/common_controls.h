@@ -9,14 +9,6 @@
 
 namespace win32 {
 
-// The resource of the manifest that asks for the common controls of version
-// 6 (themed, and scaled with the monitor's DPI): the number the loader
-// leaves alone (ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID), for a
-// context made and activated by the program itself. It is not the process's
-// own manifest, so nothing made in the process's default context (the
-// edits, for one) comes from them.
-constexpr int CommonControlsManifestResource = 3;
-
 // A tooltip control owned by Owner, made from the common controls of version
 // 6 where the program carries their manifest, from the system's default
 // version where it does not (a test program); null when none can be made.
